@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds the project into build/ (build-ci/ with sanitizers when CI=true).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ "${CI:-}" = "true" ]; then
+  dir=build-ci
+  extra=(-DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON -DTAVO_BUILD_BENCH=OFF)
+else
+  dir=build
+  extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" "${generator[@]}" "${extra[@]}" >/dev/null
+fi
+cmake --build "$dir" --parallel "$(nproc)" "$@"
+echo "$dir"
