@@ -19,8 +19,10 @@ QString halfInputsHalfOutputs(int16_t type, int slot, int32_t mode) {
 }
 
 QString kt610Slot(int slot, int32_t mode, int16_t state) {
-    if (mode == 3 && slot + 1 == ModuleSlotNum(2, mode)) return "Reset";
-    if (state < 0) return slotNumber(slot);
+    if (mode == 3 && slot + 1 == ModuleSlotNum(2, mode))
+        return "Reset";
+    if (state < 0)
+        return slotNumber(slot);
     return slotNumber(slot) + (state == 1 ? "   I" : "  A");
 }
 
@@ -29,7 +31,8 @@ QString kt610Slot(int slot, int32_t mode, int16_t state) {
 QString ModuleTypeName(int16_t type) {
     static const std::array<const char*, 10> names = {"-----", "KT410", "KT610", "6I6O", "12I",
                                                       "12O",   "24I",   "24O",   "IO",   "KTxxx"};
-    if (type < 0 || type >= static_cast<int16_t>(names.size())) return "?????";
+    if (type < 0 || type >= static_cast<int16_t>(names.size()))
+        return "?????";
     return names[static_cast<size_t>(type)];
 }
 
@@ -71,6 +74,10 @@ QString SlotName(int16_t type, int slot, int32_t mode, int16_t state) {
     }
 }
 
-bool VoieNoNf(int16_t word) { return (word & 0x3) == 1; }
+bool VoieNoNf(int16_t word) {
+    return (word & 0x3) == 1;
+}
 
-int VoieType(int16_t word) { return (word >> 2) & 0x3; }
+int VoieType(int16_t word) {
+    return (word >> 2) & 0x3;
+}

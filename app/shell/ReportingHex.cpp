@@ -7,7 +7,8 @@
 namespace {
 
 void requireRange(int64_t value, int64_t low, int64_t high) {
-    if (value < low || value > high) throw RunTimeError(ErrNo::Overflow, "Tavo", "Overflow");
+    if (value < low || value > high)
+        throw RunTimeError(ErrNo::Overflow, "Tavo", "Overflow");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "Naming.h"
-
 #include <gtest/gtest.h>
+
+#include "Naming.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ TEST(ModuleSlotNum, TableOfTypesAndModes) {
     };
     const Case cases[] = {
         {0, 0, 0},   {0, 3, 0},   {0, -1, 0},                             // no module
-        {1, 3, 1},   {1, 0, 24},  {1, 2, 24},  {1, -1, 24},               // KT410
-        {2, 2, 0},   {2, 3, 13},  {2, 0, 12},  {2, -1, 12}, {2, 7, 12},   // KT610
-        {3, 3, 6},   {3, 0, 12},  {3, 2, 12},  {3, -1, 12},               // 6I6O
-        {4, 3, 12},  {5, 2, 12},  {4, 0, 12},  {5, -1, 12},               // 12I, 12O
-        {6, 3, 24},  {7, 2, 24},  {8, 0, 24},  {9, -1, 24},               // 24I, 24O, IO, KTxxx
+        {1, 3, 1},   {1, 0, 24},  {1, 2, 24},   {1, -1, 24},              // KT410
+        {2, 2, 0},   {2, 3, 13},  {2, 0, 12},   {2, -1, 12}, {2, 7, 12},  // KT610
+        {3, 3, 6},   {3, 0, 12},  {3, 2, 12},   {3, -1, 12},              // 6I6O
+        {4, 3, 12},  {5, 2, 12},  {4, 0, 12},   {5, -1, 12},              // 12I, 12O
+        {6, 3, 24},  {7, 2, 24},  {8, 0, 24},   {9, -1, 24},              // 24I, 24O, IO, KTxxx
         {10, 0, 24}, {-1, 3, 24}, {255, 2, 24},                           // any other type
     };
     for (const Case& c : cases)
@@ -81,9 +81,9 @@ TEST(ChannelWord, ContactKindAndChannelType) {
         int type;
     };
     const Case cases[] = {
-        {5, true, 1},       {0, false, 0},      {1, true, 0},       {2, false, 0},
-        {3, false, 0},      {0x0C, false, 3},   {0x0D, true, 3},    {0xF9, true, 2},
-        {-1, false, 3},     {-32767, true, 0},  {0x7FF1, true, 0},
+        {5, true, 1},   {0, false, 0},     {1, true, 0},      {2, false, 0},
+        {3, false, 0},  {0x0C, false, 3},  {0x0D, true, 3},   {0xF9, true, 2},
+        {-1, false, 3}, {-32767, true, 0}, {0x7FF1, true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VoieNoNf(c.word), c.noNf) << c.word;

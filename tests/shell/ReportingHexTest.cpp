@@ -1,8 +1,7 @@
-#include "ReportingHex.h"
-
 #include <gtest/gtest.h>
 
 #include "ReportRecorder.h"
+#include "ReportingHex.h"
 
 namespace {
 
