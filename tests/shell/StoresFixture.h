@@ -9,6 +9,7 @@
 #include "DataDirectory.h"
 #include "ErrorHandling.h"
 #include "Global.h"
+#include "Passwords.h"
 #include "QStringPrinter.h"
 
 // A private data directory holding copies of the fixture databases (built from fixtures/*.tsv), with
