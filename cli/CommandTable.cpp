@@ -1,5 +1,7 @@
 #include "CliCommand.h"
+#include "CliContext.h"
 #include "LinkCommands.h"
+#include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
 // functions); the parser and the runner need no change.
@@ -10,8 +12,12 @@ const std::vector<CliCommand>& CliCommands() {
         // Configuration image: read-config FILE, write-config FILE, new-config FILE, dump-config FILE.
         // (configuration transfer and file format; add their rows here)
 
-        // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
-        // (RunSettingsCommand of SettingsCommand.h; add its row here)
+        // Settings database: provisioning of passwords, company identity, event transmission.
+        rows.push_back({"settings", "settings set-password LEVEL | get TAG | set TAG VALUE",
+                        "provision the settings database (the password is read from stdin)",
+                        [](CliContext& ctx, const QStringList& args) {
+                            return RunSettingsCommand(args, ctx.out(), ctx.err(), ctx.in());
+                        }});
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         // (add their rows here)
