@@ -8,6 +8,7 @@
 
 #include "Divers.h"
 #include "LibError.h"
+#include "VariantOrder.h"
 
 namespace {
 
@@ -89,6 +90,33 @@ TEST(MiniMaxi, NumberAgainstDateAtTheSameDayIsNotGreater) {
     EXPECT_EQ(d.Maxi(38046, QDate(2004, 3, 1)), QVariant(QDate(2004, 3, 1)));
 }
 
+TEST(DateText, ReadsDatesAndTimesButNotOtherTexts) {
+    const QDate dayZero(1899, 12, 30);
+    struct Case {
+        const char* text;
+        QDateTime expected;  // invalid: not a date
+    };
+    const Case cases[] = {
+        {"2004-03-01", QDateTime(QDate(2004, 3, 1), QTime(0, 0))},
+        {"2004-03-01T08:30:15", QDateTime(QDate(2004, 3, 1), QTime(8, 30, 15))},
+        {" 2004-3-1 8:30 ", QDateTime(QDate(2004, 3, 1), QTime(8, 30))},
+        {"12/12/2004", QDateTime(QDate(2004, 12, 12), QTime(0, 0))},  // the same in either order
+        {"12.12.04 23:59", QDateTime(QDate(2004, 12, 12), QTime(23, 59))},
+        {"07-07-95", QDateTime(QDate(1995, 7, 7), QTime(0, 0))},
+        {"08:30", QDateTime(dayZero, QTime(8, 30))},
+        {"2004-02-30", QDateTime()},
+        {"31/31/2004", QDateTime()},
+        {"25:00", QDateTime()},
+        {"12/12/204", QDateTime()},
+        {"monday", QDateTime()},
+        {"12", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadDateText(c.text);
+        EXPECT_EQ(read.value_or(QDateTime()), c.expected) << c.text;
+    }
+}
+
 TEST(Borner, KeepsTheValueWithinTheBounds) {
     Divers d(Fixed(kEnglish));
     struct Case {
@@ -106,44 +134,53 @@ TEST(Borner, KeepsTheValueWithinTheBounds) {
     EXPECT_EQ(period, QVariant(QString("1")));  // within the bounds: the value as it was
 }
 
+struct NumCase {
+    const char* text;
+    float expected;
+};
+
+void ExpectNum(const LocaleSeparators& seps, std::initializer_list<NumCase> cases) {
+    Divers d(Fixed(seps));
+    for (const NumCase& c : cases) {
+        EXPECT_FLOAT_EQ(d.Num(QString::fromUtf8(c.text)), c.expected)
+            << c.text << " with decimal " << seps.decimal.toStdString();
+    }
+}
+
+// clang-format off
 TEST(Num, ReadsWhatUsersTypeUnderAnEnglishLocale) {
-    Divers d(Fixed(kEnglish));
-    struct Case {
-        const char* text;
-        float expected;
-    };
-    const Case cases[] = {
-        {"12", 12},           {"1,234.5", 1234.5f}, {"-3.25", -3.25f}, {"1 234", 1234}, {"", 0}, {" ", 0},
-        {"abc", 0},           {"3.5kg", 3.5f},      {"12,5", 125},  // the thousands separator of the locale
+    ExpectNum(kEnglish, {
+        {"12", 12},
+        {"1,234.5", 1234.5f},
+        {"-3.25", -3.25f},
+        {"1 234", 1234},
+        {"", 0},
+        {" ", 0},
+        {"abc", 0},
+        {"3.5kg", 3.5f},
+        {"2E3", 2000},
+        {"1.5e", 1.5f},
+        {"12,5", 125},         // "," is the locale's thousands separator
         {"1.234,5", 1.2345f},  // not a number here: "," dropped, "." is the decimal point
         {"12a,5", 12},         // one ",", the locale's decimal point is ".": reading stops at the ","
         {"1,2,3x", 123},       // several "," are dropped
-        {"2E3", 2000},        {"1.5e", 1.5f},       {" 1 234", 0},  // a leading space stops the removal of
-                                                                    // spaces, and the text is no number
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(d.Num(QString::fromUtf8(c.text)), c.expected) << c.text;
+        {" 1 234", 0},         // a leading space stops the removal of spaces: no number
+    });
 }
 
 TEST(Num, ReadsWhatUsersTypeUnderAFrenchLocale) {
-    Divers d(Fixed(kFrench));
-    struct Case {
-        const char* text;
-        float expected;
-    };
-    const Case cases[] = {
+    ExpectNum(kFrench, {
         {"1234,5", 1234.5f},
         {"1 234,5", 1234.5f},
-        {"1\xC2\xA0"
-         "234,5",
-         1234.5f},
-        {"1.5", 1.5f},       // a "." is read as decimal point anyway
-        {"12a,5", 12},       // one "," becomes the decimal point, then the number is read
-        {"1,234,5", 12345},  // several "," are dropped
+        {"1\xC2\xA0" "234,5", 1234.5f},
         {"7", 7},
         {"x", 0},
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(d.Num(QString::fromUtf8(c.text)), c.expected) << c.text;
+        {"1.5", 1.5f},      // a "." is read as decimal point anyway
+        {"12a,5", 12},      // one "," becomes the decimal point, then the number is read
+        {"1,234,5", 12345}, // several "," are dropped
+    });
 }
+// clang-format on
 
 TEST(Num, OverflowIsError6) {
     Divers d(Fixed(kEnglish));
