@@ -1,0 +1,232 @@
+// The link's figures:
+//  - one read transaction of 2, 33 and 125 registers against libmodbus serving over socat's
+//    pseudo-terminal pair, for our link and for libmodbus's own master on the same line, with the
+//    ratio of the two printed at the end of the run;
+//  - the processor time the process spends while the link waits 5 s for a unit that stays silent;
+//  - how long past its time-out a silent attempt ends.
+#include <benchmark/benchmark.h>
+#include <modbus/modbus.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "ModbusSlave.h"
+#include "PtyPair.h"
+#include "SerialPort.h"
+#include "SocatPair.h"
+#include "TavoComCtrl.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kUnit = 1;
+
+// socat's pair with libmodbus serving on its second end, for the whole run.
+struct Line {
+    SocatPair pair;
+    ModbusSlave slave{pair.second(), kUnit};
+    Line() {
+        for (int i = 0; i < 125; ++i) slave.setRegister(0x1000 + i, static_cast<uint16_t>(i * 257));
+    }
+};
+
+Line* sharedLine() {
+    static std::unique_ptr<Line> line = SocatPair::Available() ? std::make_unique<Line>() : nullptr;
+    return line.get();
+}
+
+std::chrono::microseconds cpuTime(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+void BM_LinkRead(benchmark::State& state) {
+    Line* line = sharedLine();
+    if (!line)
+        return state.SkipWithError("socat is not installed");
+    TavoComCtrl link;
+    link.Port().setDevicePath(1, line->pair.first());
+    link.setTimeOut(1000);
+    link.setPortOpen(true);
+    const int quantity = static_cast<int>(state.range(0));
+    std::vector<int32_t> results;
+    for (auto _ : state) {
+        if (link.ReadWords(kUnit, 0x1000, quantity, results) != eCommErrNone)
+            return state.SkipWithError("the read failed");
+        benchmark::DoNotOptimize(results.data());
+    }
+}
+double minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(BM_LinkRead)
+    ->Arg(2)
+    ->Arg(33)
+    ->Arg(125)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", minimum);
+
+void BM_LibmodbusRead(benchmark::State& state) {
+    Line* line = sharedLine();
+    if (!line)
+        return state.SkipWithError("socat is not installed");
+    modbus_t* master = modbus_new_rtu(line->pair.first().c_str(), 9600, 'N', 8, 1);
+    modbus_set_slave(master, kUnit);
+    modbus_set_response_timeout(master, 1, 0);
+    if (modbus_connect(master) != 0) {
+        modbus_free(master);
+        return state.SkipWithError("libmodbus cannot open the line");
+    }
+    const int quantity = static_cast<int>(state.range(0));
+    std::vector<uint16_t> results(static_cast<size_t>(quantity));
+    for (auto _ : state) {
+        if (modbus_read_registers(master, 0x1000, quantity, results.data()) != quantity) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(results.data());
+    }
+    modbus_close(master);
+    modbus_free(master);
+}
+BENCHMARK(BM_LibmodbusRead)
+    ->Arg(2)
+    ->Arg(33)
+    ->Arg(125)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", minimum);
+
+// A silent unit: a pseudo-terminal whose far end never answers.
+void BM_CpuWhileWaitingForASilentUnit(benchmark::State& state) {
+    PtyPair pty;
+    TavoComCtrl link;
+    link.Port().setDevicePath(1, pty.devicePath());
+    link.setTimeOut(static_cast<int32_t>(state.range(0)));
+    link.setPortOpen(true);
+    std::vector<int32_t> results;
+    std::chrono::microseconds process{}, thread{}, wall{};
+    for (auto _ : state) {
+        const auto processBefore = cpuTime(RUSAGE_SELF), threadBefore = cpuTime(RUSAGE_THREAD);
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(link.ReadWords(kUnit, 0, 2, results));
+        wall += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+        process += cpuTime(RUSAGE_SELF) - processBefore;
+        thread += cpuTime(RUSAGE_THREAD) - threadBefore;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["process_cpu_ms"] = process.count() / 1000.0 / n;
+    state.counters["thread_cpu_ms"] = thread.count() / 1000.0 / n;
+    state.counters["cpu_share_%"] = 100.0 * process.count() / static_cast<double>(wall.count());
+}
+BENCHMARK(BM_CpuWhileWaitingForASilentUnit)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_TimeOutOvershoot(benchmark::State& state) {
+    PtyPair pty;
+    TavoComCtrl link;
+    const auto timeOut = std::chrono::milliseconds(state.range(0));
+    link.Port().setDevicePath(1, pty.devicePath());
+    link.setTimeOut(static_cast<int32_t>(timeOut.count()));
+    link.setPortOpen(true);
+    std::vector<int32_t> results;
+    double total = 0, worst = 0, least = 1e9;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(link.ReadWords(kUnit, 0, 2, results));
+        const auto elapsed = Clock::now() - start;
+        const double overshoot = std::chrono::duration<double, std::micro>(elapsed - timeOut).count();
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        total += overshoot;
+        worst = std::max(worst, overshoot);
+        least = std::min(least, overshoot);
+    }
+    state.counters["overshoot_mean_us"] = total / static_cast<double>(state.iterations());
+    state.counters["overshoot_max_us"] = worst;
+    state.counters["overshoot_min_us"] = least;
+}
+BENCHMARK(BM_TimeOutOvershoot)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same measure for a plain sleep of the same length: what the machine's scheduler adds anyway.
+void BM_SleepOvershootReference(benchmark::State& state) {
+    const auto length = std::chrono::milliseconds(state.range(0));
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(length);
+        const auto elapsed = Clock::now() - start;
+        const double overshoot = std::chrono::duration<double, std::micro>(elapsed - length).count();
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        total += overshoot;
+        worst = std::max(worst, overshoot);
+    }
+    state.counters["overshoot_mean_us"] = total / static_cast<double>(state.iterations());
+    state.counters["overshoot_max_us"] = worst;
+}
+BENCHMARK(BM_SleepOvershootReference)
+    ->Arg(100)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Prints, after the table, our link's transaction time over libmodbus's for each quantity: of the
+// single run, or of the median and the minimum when the run has repetitions (the minimum is the figure
+// least disturbed by other work on the machine).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median" && run.aggregate_name != "min")
+                continue;
+            const std::string statistic = aggregate ? run.aggregate_name : "single";
+            const std::string family = run.run_name.function_name;
+            const std::string quantity = run.run_name.args;
+            if (family == "BM_LinkRead")
+                times_[{quantity, statistic}].first = run.GetAdjustedRealTime();
+            if (family == "BM_LibmodbusRead")
+                times_[{quantity, statistic}].second = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [key, pair] : times_) {
+            const auto& [ours, theirs] = pair;
+            if (ours <= 0 || theirs <= 0)
+                continue;
+            std::printf("read of %s registers (%s): link %.0f us, libmodbus %.0f us, link/libmodbus %.2f\n",
+                        key.first.c_str(), key.second.c_str(), ours, theirs, ours / theirs);
+        }
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, std::pair<double, double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
