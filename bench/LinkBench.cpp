@@ -64,17 +64,21 @@ void BM_LinkRead(benchmark::State& state) {
         benchmark::DoNotOptimize(results.data());
     }
 }
+
 double minimum(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
-BENCHMARK(BM_LinkRead)
-    ->Arg(2)
-    ->Arg(33)
-    ->Arg(125)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum);
+// Reads of 2, 33 and 125 registers, in wall-clock microseconds, with the minimum among repetitions.
+void readQuantities(benchmark::internal::Benchmark* b) {
+    b->Arg(2)
+        ->Arg(33)
+        ->Arg(125)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->ComputeStatistics("min", minimum);
+}
+BENCHMARK(BM_LinkRead)->Apply(readQuantities);
 
 void BM_LibmodbusRead(benchmark::State& state) {
     Line* line = sharedLine();
@@ -99,21 +103,45 @@ void BM_LibmodbusRead(benchmark::State& state) {
     modbus_close(master);
     modbus_free(master);
 }
-BENCHMARK(BM_LibmodbusRead)
-    ->Arg(2)
-    ->Arg(33)
-    ->Arg(125)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum);
+BENCHMARK(BM_LibmodbusRead)->Apply(readQuantities);
 
-// A silent unit: a pseudo-terminal whose far end never answers.
-void BM_CpuWhileWaitingForASilentUnit(benchmark::State& state) {
+// A link towards a silent unit: a pseudo-terminal whose far end never answers.
+struct SilentLine {
+    explicit SilentLine(std::chrono::milliseconds timeOut) {
+        link.Port().setDevicePath(1, pty.devicePath());
+        link.setTimeOut(static_cast<int32_t>(timeOut.count()));
+        link.setPortOpen(true);
+    }
     PtyPair pty;
     TavoComCtrl link;
-    link.Port().setDevicePath(1, pty.devicePath());
-    link.setTimeOut(static_cast<int32_t>(state.range(0)));
-    link.setPortOpen(true);
+};
+
+// How far each wait ran past its planned length: mean, largest and smallest, as counters.
+class Overshoot {
+public:
+    explicit Overshoot(std::chrono::milliseconds planned) : planned_(planned) {}
+
+    void add(benchmark::State& state, Clock::duration elapsed) {
+        const double overshoot = std::chrono::duration<double, std::micro>(elapsed - planned_).count();
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        total_ += overshoot;
+        worst_ = std::max(worst_, overshoot);
+        least_ = std::min(least_, overshoot);
+    }
+    void publish(benchmark::State& state) const {
+        state.counters["overshoot_mean_us"] = total_ / static_cast<double>(state.iterations());
+        state.counters["overshoot_max_us"] = worst_;
+        state.counters["overshoot_min_us"] = least_;
+    }
+
+private:
+    std::chrono::milliseconds planned_;
+    double total_ = 0, worst_ = 0, least_ = 1e12;
+};
+
+void BM_CpuWhileWaitingForASilentUnit(benchmark::State& state) {
+    SilentLine line(std::chrono::milliseconds(state.range(0)));
+    TavoComCtrl& link = line.link;
     std::vector<int32_t> results;
     std::chrono::microseconds process{}, thread{}, wall{};
     for (auto _ : state) {
@@ -136,45 +164,29 @@ BENCHMARK(BM_CpuWhileWaitingForASilentUnit)
     ->UseRealTime();
 
 void BM_TimeOutOvershoot(benchmark::State& state) {
-    PtyPair pty;
-    TavoComCtrl link;
     const auto timeOut = std::chrono::milliseconds(state.range(0));
-    link.Port().setDevicePath(1, pty.devicePath());
-    link.setTimeOut(static_cast<int32_t>(timeOut.count()));
-    link.setPortOpen(true);
+    SilentLine line(timeOut);
+    Overshoot overshoot(timeOut);
     std::vector<int32_t> results;
-    double total = 0, worst = 0, least = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(link.ReadWords(kUnit, 0, 2, results));
-        const auto elapsed = Clock::now() - start;
-        const double overshoot = std::chrono::duration<double, std::micro>(elapsed - timeOut).count();
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        total += overshoot;
-        worst = std::max(worst, overshoot);
-        least = std::min(least, overshoot);
+        benchmark::DoNotOptimize(line.link.ReadWords(kUnit, 0, 2, results));
+        overshoot.add(state, Clock::now() - start);
     }
-    state.counters["overshoot_mean_us"] = total / static_cast<double>(state.iterations());
-    state.counters["overshoot_max_us"] = worst;
-    state.counters["overshoot_min_us"] = least;
+    overshoot.publish(state);
 }
 BENCHMARK(BM_TimeOutOvershoot)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same measure for a plain sleep of the same length: what the machine's scheduler adds anyway.
 void BM_SleepOvershootReference(benchmark::State& state) {
     const auto length = std::chrono::milliseconds(state.range(0));
-    double total = 0, worst = 0;
+    Overshoot overshoot(length);
     for (auto _ : state) {
         const auto start = Clock::now();
         std::this_thread::sleep_for(length);
-        const auto elapsed = Clock::now() - start;
-        const double overshoot = std::chrono::duration<double, std::micro>(elapsed - length).count();
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        total += overshoot;
-        worst = std::max(worst, overshoot);
+        overshoot.add(state, Clock::now() - start);
     }
-    state.counters["overshoot_mean_us"] = total / static_cast<double>(state.iterations());
-    state.counters["overshoot_max_us"] = worst;
+    overshoot.publish(state);
 }
 BENCHMARK(BM_SleepOvershootReference)
     ->Arg(100)
