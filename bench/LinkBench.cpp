@@ -1,9 +1,10 @@
 // The link's figures:
-//  - one read transaction of 2, 33 and 125 registers against libmodbus serving over socat's
-//    pseudo-terminal pair, for our link and for libmodbus's own master on the same line, with the
-//    ratio of the two printed at the end of the run;
+//  - one read transaction of 2, 33 and 125 registers, by our link and by libmodbus's own master on
+//    the same line, against two slaves: libmodbus serving over socat's pseudo-terminal pair, and the
+//    simulated unit (vigil-sim, in-process, answering as fast as it can) on its pseudo-terminal; the
+//    ratio of the two masters is printed at the end of the run;
 //  - the processor time the process spends while the link waits 5 s for a unit that stays silent;
-//  - how long past its time-out a silent attempt ends.
+//  - how long past its time-out a silent attempt ends, next to a plain sleep of the same length.
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
 #include <sys/resource.h>
@@ -15,31 +16,44 @@
 #include <memory>
 #include <thread>
 
-#include "ModbusSlave.h"
+#include "LibmodbusSlave.h"
 #include "PtyPair.h"
 #include "SerialPort.h"
 #include "SocatPair.h"
 #include "TavoComCtrl.h"
+#include "VigilSimulator.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kUnit = 1;
+constexpr int kFirstRegister = 0x1000;
 
 // socat's pair with libmodbus serving on its second end, for the whole run.
-struct Line {
+struct SocatLine {
     SocatPair pair;
-    ModbusSlave slave{pair.second(), kUnit};
-    Line() {
-        for (int i = 0; i < 125; ++i) slave.setRegister(0x1000 + i, static_cast<uint16_t>(i * 257));
+    LibmodbusSlave slave{pair.second(), kUnit};
+    SocatLine() {
+        for (int i = 0; i < 125; ++i) slave.setRegister(kFirstRegister + i, static_cast<uint16_t>(i * 257));
     }
 };
 
-Line* sharedLine() {
-    static std::unique_ptr<Line> line = SocatPair::Available() ? std::make_unique<Line>() : nullptr;
-    return line.get();
+// The device a master opens to reach libmodbus; empty when socat is missing.
+std::string libmodbusDevice() {
+    static const std::unique_ptr<SocatLine> line =
+        SocatPair::Available() ? std::make_unique<SocatLine>() : nullptr;
+    return line ? line->pair.first() : std::string();
 }
+
+// The device a master opens to reach the simulated unit.
+std::string simulatorDevice() {
+    static VigilSimulator simulator;
+    static const std::string device = simulator.StartPty();
+    return device;
+}
+
+using DeviceOf = std::string (*)();
 
 std::chrono::microseconds cpuTime(int who) {
     rusage usage{};
@@ -48,21 +62,45 @@ std::chrono::microseconds cpuTime(int who) {
            std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-void BM_LinkRead(benchmark::State& state) {
-    Line* line = sharedLine();
-    if (!line)
+void BM_LinkRead(benchmark::State& state, DeviceOf deviceOf) {
+    const std::string device = deviceOf();
+    if (device.empty())
         return state.SkipWithError("socat is not installed");
     TavoComCtrl link;
-    link.Port().setDevicePath(1, line->pair.first());
+    link.Port().setDevicePath(1, device);
     link.setTimeOut(1000);
     link.setPortOpen(true);
     const int quantity = static_cast<int>(state.range(0));
     std::vector<int32_t> results;
     for (auto _ : state) {
-        if (link.ReadWords(kUnit, 0x1000, quantity, results) != eCommErrNone)
+        if (link.ReadWords(kUnit, kFirstRegister, quantity, results) != eCommErrNone)
             return state.SkipWithError("the read failed");
         benchmark::DoNotOptimize(results.data());
     }
+}
+
+void BM_LibmodbusRead(benchmark::State& state, DeviceOf deviceOf) {
+    const std::string device = deviceOf();
+    if (device.empty())
+        return state.SkipWithError("socat is not installed");
+    modbus_t* master = modbus_new_rtu(device.c_str(), 9600, 'N', 8, 1);
+    modbus_set_slave(master, kUnit);
+    modbus_set_response_timeout(master, 1, 0);
+    if (modbus_connect(master) != 0) {
+        modbus_free(master);
+        return state.SkipWithError("libmodbus cannot open the line");
+    }
+    const int quantity = static_cast<int>(state.range(0));
+    std::vector<uint16_t> results(static_cast<size_t>(quantity));
+    for (auto _ : state) {
+        if (modbus_read_registers(master, kFirstRegister, quantity, results.data()) != quantity) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(results.data());
+    }
+    modbus_close(master);
+    modbus_free(master);
 }
 
 double minimum(const std::vector<double>& values) {
@@ -78,32 +116,10 @@ void readQuantities(benchmark::internal::Benchmark* b) {
         ->UseRealTime()
         ->ComputeStatistics("min", minimum);
 }
-BENCHMARK(BM_LinkRead)->Apply(readQuantities);
-
-void BM_LibmodbusRead(benchmark::State& state) {
-    Line* line = sharedLine();
-    if (!line)
-        return state.SkipWithError("socat is not installed");
-    modbus_t* master = modbus_new_rtu(line->pair.first().c_str(), 9600, 'N', 8, 1);
-    modbus_set_slave(master, kUnit);
-    modbus_set_response_timeout(master, 1, 0);
-    if (modbus_connect(master) != 0) {
-        modbus_free(master);
-        return state.SkipWithError("libmodbus cannot open the line");
-    }
-    const int quantity = static_cast<int>(state.range(0));
-    std::vector<uint16_t> results(static_cast<size_t>(quantity));
-    for (auto _ : state) {
-        if (modbus_read_registers(master, 0x1000, quantity, results.data()) != quantity) {
-            state.SkipWithError("the read failed");
-            break;
-        }
-        benchmark::DoNotOptimize(results.data());
-    }
-    modbus_close(master);
-    modbus_free(master);
-}
-BENCHMARK(BM_LibmodbusRead)->Apply(readQuantities);
+BENCHMARK_CAPTURE(BM_LinkRead, libmodbus_over_socat, libmodbusDevice)->Apply(readQuantities);
+BENCHMARK_CAPTURE(BM_LibmodbusRead, libmodbus_over_socat, libmodbusDevice)->Apply(readQuantities);
+BENCHMARK_CAPTURE(BM_LinkRead, vigil_sim, simulatorDevice)->Apply(readQuantities);
+BENCHMARK_CAPTURE(BM_LibmodbusRead, vigil_sim, simulatorDevice)->Apply(readQuantities);
 
 // A link towards a silent unit: a pseudo-terminal whose far end never answers.
 struct SilentLine {
@@ -194,9 +210,9 @@ BENCHMARK(BM_SleepOvershootReference)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Prints, after the table, our link's transaction time over libmodbus's for each quantity: of the
-// single run, or of the median and the minimum when the run has repetitions (the minimum is the figure
-// least disturbed by other work on the machine).
+// Prints, after the table, our link's transaction time over libmodbus's for each slave and quantity:
+// of the single run, or of the median and the minimum when the run has repetitions (the minimum is
+// the figure least disturbed by other work on the machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -207,28 +223,37 @@ public:
             const bool aggregate = run.run_type == Run::RT_Aggregate;
             if (aggregate && run.aggregate_name != "median" && run.aggregate_name != "min")
                 continue;
-            const std::string statistic = aggregate ? run.aggregate_name : "single";
-            const std::string family = run.run_name.function_name;
-            const std::string quantity = run.run_name.args;
-            if (family == "BM_LinkRead")
-                times_[{quantity, statistic}].first = run.GetAdjustedRealTime();
-            if (family == "BM_LibmodbusRead")
-                times_[{quantity, statistic}].second = run.GetAdjustedRealTime();
+            const std::string& function = run.run_name.function_name;  // "BM_LinkRead/vigil_sim"
+            const size_t slash = function.find('/');
+            if (slash == std::string::npos)
+                continue;
+            const std::string master = function.substr(0, slash);
+            const Key key{function.substr(slash + 1), run.run_name.args,
+                          aggregate ? run.aggregate_name : "single"};
+            if (master == "BM_LinkRead")
+                times_[key].first = run.GetAdjustedRealTime();
+            if (master == "BM_LibmodbusRead")
+                times_[key].second = run.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [key, pair] : times_) {
             const auto& [ours, theirs] = pair;
-            if (ours <= 0 || theirs <= 0)
-                continue;
-            std::printf("read of %s registers (%s): link %.0f us, libmodbus %.0f us, link/libmodbus %.2f\n",
-                        key.first.c_str(), key.second.c_str(), ours, theirs, ours / theirs);
+            if (ours > 0 && theirs > 0)
+                std::printf(
+                    "%s, read of %s registers (%s): link %.0f us, libmodbus %.0f us, link/libmodbus %.2f\n",
+                    key.slave.c_str(), key.quantity.c_str(), key.statistic.c_str(), ours, theirs,
+                    ours / theirs);
         }
     }
 
 private:
-    std::map<std::pair<std::string, std::string>, std::pair<double, double>> times_;
+    struct Key {
+        std::string slave, quantity, statistic;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::map<Key, std::pair<double, double>> times_;
 };
 
 }  // namespace
