@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "ConfigCommands.h"
 #include "LinkCommands.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
@@ -8,7 +9,7 @@ const std::vector<CliCommand>& CliCommands() {
         std::vector<CliCommand> rows = LinkCommands();
 
         // Configuration image: read-config FILE, write-config FILE, new-config FILE, dump-config FILE.
-        // (configuration transfer and file format; add their rows here)
+        for (CliCommand& row : ConfigCommands()) rows.push_back(std::move(row));
 
         // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
         // (RunSettingsCommand of SettingsCommand.h; add its row here)
