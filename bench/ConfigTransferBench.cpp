@@ -20,7 +20,8 @@ namespace {
 
 // Bytes of one request and its reply on the wire (function 3 or 16).
 size_t wireBytes(const SimRequest& r) {
-    if (r.function == 3) return 8 + 5 + 2 * static_cast<size_t>(r.count);
+    if (r.function == 3)
+        return 8 + 5 + 2 * static_cast<size_t>(r.count);
     return 9 + 2 * static_cast<size_t>(r.count) + 8;
 }
 
@@ -85,7 +86,8 @@ void BM_FullRead(benchmark::State& state) {
         b.sim.ClearRequests();
         VigilMemClass img(&b.link);
         const auto start = std::chrono::steady_clock::now();
-        if (img.ReadFromVigil(1) != 0) state.SkipWithError("the read failed");
+        if (img.ReadFromVigil(1) != 0)
+            state.SkipWithError("the read failed");
         elapsed = seconds(start);
     }
     b.report(state, baud, elapsed);
@@ -99,14 +101,21 @@ void BM_FullWrite(benchmark::State& state) {
     for (auto _ : state) {
         b.sim.ClearRequests();
         const auto start = std::chrono::steady_clock::now();
-        if (img.SaveToVigil(1) != 0) state.SkipWithError("the write failed");
+        if (img.SaveToVigil(1) != 0)
+            state.SkipWithError("the write failed");
         elapsed = seconds(start);
     }
     b.report(state, baud, elapsed);
 }
 
 BENCHMARK(BM_FullRead)->Arg(0)->Arg(19200)->Arg(9600)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_FullWrite)->Arg(0)->Arg(19200)->Arg(9600)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FullWrite)
+    ->Arg(0)
+    ->Arg(19200)
+    ->Arg(9600)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

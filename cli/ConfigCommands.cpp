@@ -24,7 +24,8 @@ public:
         previous_ = SetErrorSink([this, forward](const ErrorReport& r) {
             last_ = r;
             ++count_;
-            if (forward && previous_) previous_(r);
+            if (forward && previous_)
+                previous_(r);
         });
     }
     ~ReportWatch() { SetErrorSink(previous_); }
@@ -40,23 +41,27 @@ private:
     int count_ = 0;
 };
 
-QString describe(long number) { return QString("%1 (error %2)").arg(ErrorDescription(number)).arg(number); }
+QString describe(long number) {
+    return QString("%1 (error %2)").arg(ErrorDescription(number)).arg(number);
+}
 
 VigilMemClass readFile(const QString& path) {
     VigilMemClass image;
     ReportWatch watch;
     const long number = image.ReadFromFile(path);
-    if (number == 0) return image;
+    if (number == 0)
+        return image;
     const int exit = number == ErrNo::BadFileFormat ? CliExit::DataErr : CliExit::NoInput;
     const QString why = number == ErrNo::BadFileFormat ? "not a configuration file (it must be 89181 bytes)"
-                                                        : describe(number);
+                                                       : describe(number);
     throw CliError(exit, QString("cannot read %1: %2").arg(path, why));
 }
 
 void saveFile(VigilMemClass& image, const QString& path) {
     ReportWatch watch;
     const long number = image.SaveToFile(path);
-    if (number != 0) throw CliError(CliExit::CantCreate, QString("cannot write %1: %2").arg(path, describe(number)));
+    if (number != 0)
+        throw CliError(CliExit::CantCreate, QString("cannot write %1: %2").arg(path, describe(number)));
 }
 
 QString fileArgument(const QStringList& args, const QString& usage) {
@@ -66,7 +71,8 @@ QString fileArgument(const QStringList& args, const QString& usage) {
 
 // Runs one transfer with the progress bar on a terminal. An error the transfer reported (and
 // survived with the result 0) still fails the command: nothing it did can be trusted.
-int transfer(CliContext& ctx, VigilMemClass& image, const QString& name, int32_t (VigilMemClass::*run)(int16_t)) {
+int transfer(CliContext& ctx, VigilMemClass& image, const QString& name,
+             int32_t (VigilMemClass::*run)(int16_t)) {
     image.setLink(&ctx.link());
     TransferProgressBar bar(stderr);
     if (::isatty(::fileno(stderr))) {
@@ -76,8 +82,10 @@ int transfer(CliContext& ctx, VigilMemClass& image, const QString& name, int32_t
     ReportWatch watch(true);
     const int32_t result = (image.*run)(ctx.unit());
     bar.finish();
-    if (result != 0) return ctx.commResult(name, result);
-    if (watch.count() > 0) throw CliError(CliExit::IoErr, name + ": the transfer stopped on an error");
+    if (result != 0)
+        return ctx.commResult(name, result);
+    if (watch.count() > 0)
+        throw CliError(CliExit::IoErr, name + ": the transfer stopped on an error");
     return CliExit::Ok;
 }
 
@@ -98,7 +106,8 @@ int runReadConfig(CliContext& ctx, const QStringList& args) {
     const QString path = fileArgument(args, "read-config FILE");
     VigilMemClass image;
     const int status = transfer(ctx, image, "read-config", &VigilMemClass::ReadFromVigil);
-    if (status != CliExit::Ok) return status;
+    if (status != CliExit::Ok)
+        return status;
     saveFile(image, path);
     return CliExit::Ok;
 }
@@ -112,9 +121,12 @@ int runWriteConfig(CliContext& ctx, const QStringList& args) {
 
 std::vector<CliCommand> ConfigCommands() {
     return {
-        {"read-config", "read-config FILE", "read the unit's configuration and save it to FILE", runReadConfig},
-        {"write-config", "write-config FILE", "write the configuration of FILE into the unit", runWriteConfig},
+        {"read-config", "read-config FILE", "read the unit's configuration and save it to FILE",
+         runReadConfig},
+        {"write-config", "write-config FILE", "write the configuration of FILE into the unit",
+         runWriteConfig},
         {"new-config", "new-config FILE", "write a new, empty configuration file", runNewConfig},
-        {"dump-config", "dump-config FILE", "print every property of a configuration file as JSON", runDumpConfig},
+        {"dump-config", "dump-config FILE", "print every property of a configuration file as JSON",
+         runDumpConfig},
     };
 }

@@ -39,7 +39,9 @@ constexpr int kEndOfWriteWaitMs = 200;
 std::mutex gSleepMutex;
 ConfigTransfer::Sleep gSleep;
 
-void realSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void realSleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // The one-word settings in the order they travel, with how each is encoded and decoded.
 struct OneWord {
@@ -75,7 +77,8 @@ bool ConfigTransfer::ok(int32_t result) {
 
 bool ConfigTransfer::readStatus(bool& polling) {
     Words status;
-    if (!read(CO::Status, CO::StatusWords, status)) return false;
+    if (!read(CO::Status, CO::StatusWords, status))
+        return false;
     polling = (status[0] & VigilStatus::Polling) != 0;
     return true;
 }
@@ -97,14 +100,18 @@ bool ConfigTransfer::command(uint8_t code, bool wait) {
 void ConfigTransfer::advance(long bytes) {
     count_ += bytes;
     if (image_.events_.avanc) {
-        image_.events_.avanc(static_cast<float>(static_cast<double>(count_) / static_cast<double>(total_) * 100.0));
+        image_.events_.avanc(
+            static_cast<float>(static_cast<double>(count_) / static_cast<double>(total_) * 100.0));
     }
 }
 
-void ConfigTransfer::phase(int textNumber) { phase(GetText(QString::number(textNumber))); }
+void ConfigTransfer::phase(int textNumber) {
+    phase(GetText(QString::number(textNumber)));
+}
 
 void ConfigTransfer::phase(const QString& text) {
-    if (image_.events_.phase) image_.events_.phase(text);
+    if (image_.events_.phase)
+        image_.events_.phase(text);
 }
 
 void ConfigTransfer::pause(int ms) {
@@ -134,9 +141,12 @@ int32_t ConfigTransfer::Read() {
 
 bool ConfigTransfer::runRead() {
     bool polling = false;
-    if (!readStatus(polling)) return false;
-    if (polling && !command(kPollingOff, false)) return false;
-    if (!readSettings() || !readLibrary() || !readScribes() || !readMirrors() || !readModules()) return false;
+    if (!readStatus(polling))
+        return false;
+    if (polling && !command(kPollingOff, false))
+        return false;
+    if (!readSettings() || !readLibrary() || !readScribes() || !readMirrors() || !readModules())
+        return false;
     phase(QString());
     return command(kPollingOn, false);
 }
@@ -144,17 +154,20 @@ bool ConfigTransfer::runRead() {
 bool ConfigTransfer::readSettings() {
     phase(kPhaseSettings);
     Words words;
-    if (!read(CO::Alerion, 1, words)) return false;
+    if (!read(CO::Alerion, 1, words))
+        return false;
     CO::PutAlerion(image_, words[0]);
     advance(2);
     advance(2 * CO::StatusWords);  // the status words read first
     for (const OneWord& field : kSpeedsAndPrinter) {
-        if (!read(field.address, 1, words)) return false;
+        if (!read(field.address, 1, words))
+            return false;
         field.put(image_, words[0]);
         advance(2);
     }
     phase(kPhasePrinterCodes);
-    if (!read(CO::PrinterCodes, CO::PrinterCodeWords, words)) return false;
+    if (!read(CO::PrinterCodes, CO::PrinterCodeWords, words))
+        return false;
     CO::PutPrinterCodes(image_, words);
     advance(2 * CO::PrinterCodeWords);
     return true;
@@ -163,12 +176,14 @@ bool ConfigTransfer::readSettings() {
 bool ConfigTransfer::readLibrary() {
     phase(kPhaseLibrary);
     Words mask;
-    if (!read(CO::LibraryMask, CO::MaskWords, mask)) return false;
+    if (!read(CO::LibraryMask, CO::MaskWords, mask))
+        return false;
     advance(2);  // the mask counts 2, not 4
     Words words;
     for (int i = 0; i < L::LibraryTextCount; ++i) {
         if (CO::MaskBit(mask, i)) {
-            if (!read(CO::LibraryText(i), CO::LibraryTextWords, words)) return false;
+            if (!read(CO::LibraryText(i), CO::LibraryTextWords, words))
+                return false;
             CO::PutLibraryText(image_, i, words);
         } else {
             CO::ClearLibraryText(image_, i);
@@ -181,13 +196,15 @@ bool ConfigTransfer::readLibrary() {
 bool ConfigTransfer::readScribes() {
     phase(kPhaseScribes);
     Words map;
-    if (!read(CO::ScribMap, CO::MapWords, map)) return false;
+    if (!read(CO::ScribMap, CO::MapWords, map))
+        return false;
     advance(2 * CO::MapWords);
     Words words;
     for (int m = 0; m < L::ModuleCount; ++m) {
         for (int c = 0; c < L::ChannelCount; ++c) {
             if (CO::MapBit(map, m, c)) {
-                if (!read(CO::Scrib(m, c), CO::ScribWords, words)) return false;
+                if (!read(CO::Scrib(m, c), CO::ScribWords, words))
+                    return false;
                 CO::PutScrib(image_, m, c, words);
             }
             advance(2 * CO::ScribWords);
@@ -199,13 +216,15 @@ bool ConfigTransfer::readScribes() {
 bool ConfigTransfer::readMirrors() {
     phase(kPhaseMirrors);
     Words map;
-    if (!read(CO::MirrorMap, CO::MapWords, map)) return false;
+    if (!read(CO::MirrorMap, CO::MapWords, map))
+        return false;
     advance(2 * CO::MapWords);
     Words words;
     for (int m = 0; m < L::ModuleCount; ++m) {
         for (int c = 0; c < L::ChannelCount; ++c) {
             if (CO::MapBit(map, m, c)) {
-                if (!read(CO::Mirrors(m, c), CO::MirrorWords, words)) return false;
+                if (!read(CO::Mirrors(m, c), CO::MirrorWords, words))
+                    return false;
                 CO::PutMirrors(image_, m, c, words);
             }
             advance(2 * CO::MirrorWords);
@@ -217,12 +236,14 @@ bool ConfigTransfer::readMirrors() {
 bool ConfigTransfer::readModules() {
     phase(kPhaseModules);
     Words words;
-    if (!read(CO::ModuleTypes, CO::ModuleTypeWords, words)) return false;
+    if (!read(CO::ModuleTypes, CO::ModuleTypeWords, words))
+        return false;
     CO::PutModuleTypes(image_, words);
     advance(2 * CO::ModuleTypeWords);
     for (int m = 0; m < L::ModuleCount; ++m) {
         if (image_.ModuleType(m) != 0) {
-            if (!read(CO::VoieConfigs(m), CO::VoieConfigWords, words)) return false;
+            if (!read(CO::VoieConfigs(m), CO::VoieConfigWords, words))
+                return false;
             CO::PutVoieConfigs(image_, m, words);
         }
         advance(2 * CO::VoieConfigWords);
@@ -236,7 +257,8 @@ int32_t ConfigTransfer::Write() {
     TavoComCtrl::Claim claim(link_);
     total_ = WriteTotal;
     try {
-        if (runWrite()) endWrite();
+        if (runWrite())
+            endWrite();
     } catch (const std::exception& e) {
         ReportError("VigilMemClass.SaveToVigil", ErrorNumberOf(e));
     }
@@ -245,24 +267,30 @@ int32_t ConfigTransfer::Write() {
 
 bool ConfigTransfer::runWrite() {
     bool polling = false;
-    if (!readStatus(polling)) return false;
+    if (!readStatus(polling))
+        return false;
     phase(kPhaseWriteStart);
-    if (polling && !command(kPollingOff, false)) return false;
-    if (!command(kWriteStart, true)) return false;
+    if (polling && !command(kPollingOff, false))
+        return false;
+    if (!command(kWriteStart, true))
+        return false;
     return writeSettings() && writeLibrary() && writeScribes() && writeMirrors() && writeModules();
 }
 
 bool ConfigTransfer::writeSettings() {
     phase(kPhaseSettings);
-    if (!write(CO::Alerion, {CO::AlerionWord(image_)})) return false;
+    if (!write(CO::Alerion, {CO::AlerionWord(image_)}))
+        return false;
     advance(2);
     advance(2 * CO::StatusWords);
     for (const OneWord& field : kSpeedsAndPrinter) {
-        if (!write(field.address, {field.get(image_)})) return false;
+        if (!write(field.address, {field.get(image_)}))
+            return false;
         advance(2);
     }
     phase(kPhasePrinterCodes);
-    if (!write(CO::PrinterCodes, CO::PrinterCodesWords(image_))) return false;
+    if (!write(CO::PrinterCodes, CO::PrinterCodesWords(image_)))
+        return false;
     advance(2 * CO::PrinterCodeWords);
     return true;
 }
@@ -270,7 +298,8 @@ bool ConfigTransfer::writeSettings() {
 bool ConfigTransfer::writeLibrary() {
     phase(kPhaseLibrary);
     for (int i = 0; i < L::LibraryTextCount; ++i) {
-        if (!image_.TexteStandard(i).isEmpty() && !write(CO::LibraryText(i), CO::LibraryTextWordsOf(image_, i))) {
+        if (!image_.TexteStandard(i).isEmpty() &&
+            !write(CO::LibraryText(i), CO::LibraryTextWordsOf(image_, i))) {
             return false;
         }
         advance(2 * CO::LibraryTextWords);
@@ -283,7 +312,8 @@ bool ConfigTransfer::writeScribes() {
     for (int m = 0; m < L::ModuleCount; ++m) {
         for (int c = 0; c < L::ChannelCount; ++c) {
             const bool used = image_.ScribPrint(m, c) || image_.ScribCdg(m, c);
-            if (used && !write(CO::Scrib(m, c), CO::ScribWordsOf(image_, m, c))) return false;
+            if (used && !write(CO::Scrib(m, c), CO::ScribWordsOf(image_, m, c)))
+                return false;
             advance(2 * CO::ScribWords);
         }
     }
@@ -295,7 +325,8 @@ bool ConfigTransfer::writeMirrors() {
     for (int m = 0; m < L::ModuleCount; ++m) {
         for (int c = 0; c < L::ChannelCount; ++c) {
             const bool used = image_.MiroirModule(m, c, 0) != 0;
-            if (used && !write(CO::Mirrors(m, c), CO::MirrorWordsOf(image_, m, c))) return false;
+            if (used && !write(CO::Mirrors(m, c), CO::MirrorWordsOf(image_, m, c)))
+                return false;
             advance(2 * CO::MirrorWords);
         }
     }
@@ -304,10 +335,12 @@ bool ConfigTransfer::writeMirrors() {
 
 bool ConfigTransfer::writeModules() {
     phase(kPhaseModules);
-    if (!write(CO::ModuleTypes, CO::ModuleTypeWordsOf(image_))) return false;
+    if (!write(CO::ModuleTypes, CO::ModuleTypeWordsOf(image_)))
+        return false;
     advance(2 * CO::ModuleTypeWords);
     for (int m = 0; m < L::ModuleCount; ++m) {
-        if (image_.ModuleType(m) != 0 && !write(CO::VoieConfigs(m), CO::VoieConfigWordsOf(image_, m))) return false;
+        if (image_.ModuleType(m) != 0 && !write(CO::VoieConfigs(m), CO::VoieConfigWordsOf(image_, m)))
+            return false;
         advance(2 * CO::VoieConfigWords);
     }
     return true;

@@ -7,7 +7,8 @@
 QString DemoConfigFile() {
     for (const QString& dir : DataDirectory::CurrentInputs().installedDirs) {
         const QString path = dir + "/demo.cfg";
-        if (QFileInfo(path).isFile()) return path;
+        if (QFileInfo(path).isFile())
+            return path;
     }
     return {};
 }

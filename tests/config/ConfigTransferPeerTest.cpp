@@ -95,7 +95,8 @@ protected:
         std::vector<Req> out;
         for (const SimRequest& r : sim.Requests()) {
             const bool statusPoll = r.function == 3 && r.address == 1 && r.count == 2;
-            if (statusPoll && !out.empty()) continue;
+            if (statusPoll && !out.empty())
+                continue;
             out.push_back({r.function, r.address, r.count});
         }
         return out;
@@ -186,7 +187,8 @@ TEST_F(TransferOnSimulator, AUnitGoingSilentMidReadLeavesWhatWasRead) {
     watch(img, p);
     img.setAvancHandler([&](float percent) {
         p.avanc.push_back(percent);
-        if (percent >= 40.0f && sim.Faults().empty()) sim.SetFault("silent");
+        if (percent >= 40.0f && sim.Faults().empty())
+            sim.SetFault("silent");
     });
     EXPECT_EQ(img.ReadFromVigil(1), eCommErrTimeOut);
     // Texts were read before the unit fell silent, module types never came.
@@ -225,17 +227,18 @@ TEST_F(TransferOnSimulator, AnEmptyImageWritesOnlyTheFixedObjects) {
     Progress p;
     watch(img, p);
     ASSERT_EQ(img.SaveToVigil(1), 0);
-    const std::vector<Req> expected = {
-        {3, 1, 2},       {16, 3, 3},  {16, 3, 3},          {16, 0x1004, 1}, {16, 0x1007, 1},
-        {16, 0x1008, 1}, {16, 0x1009, 1}, {16, 0x100C, 1}, {16, 0x1003, 20}, {16, 0x1103, 6},
-        {16, 0x100D, 64}, {16, 3, 3}, {16, 3, 3}};
+    const std::vector<Req> expected = {{3, 1, 2},        {16, 3, 3},      {16, 3, 3},       {16, 0x1004, 1},
+                                       {16, 0x1007, 1},  {16, 0x1008, 1}, {16, 0x1009, 1},  {16, 0x100C, 1},
+                                       {16, 0x1003, 20}, {16, 0x1103, 6}, {16, 0x100D, 64}, {16, 3, 3},
+                                       {16, 3, 3}};
     EXPECT_EQ(requests(), expected);
     EXPECT_EQ(commandCodes(), (std::vector<int>{35, 40, 53, 36}));
     EXPECT_EQ(sim.ReadBlock(0x1009, 1), (std::vector<uint16_t>{0xFF0E}));
     EXPECT_EQ(sim.ReadBlock(0x100C, 1), (std::vector<uint16_t>{1}));
     // 1 + 1 + 4 + 1 + 25 + 1536 + 1536 + 1 + 64 steps.
     expectCompleteProgress(p, 3169);
-    EXPECT_EQ(QStringList(p.phases.begin(), p.phases.end()), phaseTexts({306, 300, 301, 302, 303, 304, 305, 307}));
+    EXPECT_EQ(QStringList(p.phases.begin(), p.phases.end()),
+              phaseTexts({306, 300, 301, 302, 303, 304, 305, 307}));
     EXPECT_EQ(sleeps, (std::vector<int>{200}));
     EXPECT_FALSE(img.Modified());  // a write changes neither the flag nor the name
 }
@@ -255,7 +258,8 @@ TEST_F(TransferOnSimulator, AUnitGoingSilentMidWriteIsNotRestarted) {
     VigilMemClass img = MaximalConfig::Make();
     img.setLink(&link);
     img.setAvancHandler([&](float percent) {
-        if (percent >= 50.0f && sim.Faults().empty()) sim.SetFault("silent");
+        if (percent >= 50.0f && sim.Faults().empty())
+            sim.SetFault("silent");
     });
     EXPECT_EQ(img.SaveToVigil(1), eCommErrTimeOut);
     EXPECT_EQ(commandCodes(), (std::vector<int>{35, 40}));
@@ -266,7 +270,8 @@ TEST_F(TransferOnSimulator, AFailedEndAtTheSameSpeedKeepsTheSpeed) {
     VigilMemClass img(&link);
     ASSERT_EQ(img.VitesseModbusE(), link.CommBauds());
     img.setPhaseHandler([&](const QString& text) {
-        if (text == GetText("307")) sim.SetFault("silent,count=1,address=1");  // the first poll after 53
+        if (text == GetText("307"))
+            sim.SetFault("silent,count=1,address=1");  // the first poll after 53
     });
     EXPECT_EQ(img.SaveToVigil(1), 0);
     EXPECT_EQ(link.CommBauds(), 9600);
