@@ -58,6 +58,37 @@ constexpr OneWord kSpeedsAndPrinter[] = {
 
 }  // namespace
 
+// An object of every channel, with its presence map: the scribe records and the mirror lists. A write
+// sends it for the channels that use it; a read fetches it for the channels present in the map.
+struct ConfigTransfer::ChannelObject {
+    int phase;
+    int32_t map;
+    int32_t (*address)(int module, int channel);
+    int words;
+    bool (*used)(const VigilMemClass&, int module, int channel);
+    Words (*get)(const VigilMemClass&, int module, int channel);
+    void (*put)(VigilMemClass&, int module, int channel, const Words&);
+};
+
+namespace {
+
+// A scribe record is sent when the channel's events are printed or watched.
+bool scribUsed(const VigilMemClass& img, int m, int c) {
+    return img.ScribPrint(m, c) || img.ScribCdg(m, c);
+}
+// Mirror entries are kept packed: a channel has mirrors when its first entry has a target.
+bool mirrorsUsed(const VigilMemClass& img, int m, int c) {
+    return img.MiroirModule(m, c, 0) != 0;
+}
+
+}  // namespace
+
+const ConfigTransfer::ChannelObject ConfigTransfer::kScribes = {
+    kPhaseScribes, CO::ScribMap, CO::Scrib, CO::ScribWords, scribUsed, CO::ScribWordsOf, CO::PutScrib};
+const ConfigTransfer::ChannelObject ConfigTransfer::kMirrors = {
+    kPhaseMirrors, CO::MirrorMap,     CO::Mirrors,   CO::MirrorWords,
+    mirrorsUsed,   CO::MirrorWordsOf, CO::PutMirrors};
+
 ConfigTransfer::Sleep ConfigTransfer::SetSleep(Sleep sleep) {
     std::lock_guard lock(gSleepMutex);
     Sleep previous = std::move(gSleep);
@@ -145,7 +176,8 @@ bool ConfigTransfer::runRead() {
         return false;
     if (polling && !command(kPollingOff, false))
         return false;
-    if (!readSettings() || !readLibrary() || !readScribes() || !readMirrors() || !readModules())
+    if (!readSettings() || !readLibrary() || !readChannels(kScribes) || !readChannels(kMirrors) ||
+        !readModules())
         return false;
     phase(QString());
     return command(kPollingOn, false);
@@ -193,41 +225,21 @@ bool ConfigTransfer::readLibrary() {
     return true;
 }
 
-bool ConfigTransfer::readScribes() {
-    phase(kPhaseScribes);
+bool ConfigTransfer::readChannels(const ChannelObject& object) {
+    phase(object.phase);
     Words map;
-    if (!read(CO::ScribMap, CO::MapWords, map))
+    if (!read(object.map, CO::MapWords, map))
         return false;
     advance(2 * CO::MapWords);
     Words words;
     for (int m = 0; m < L::ModuleCount; ++m) {
         for (int c = 0; c < L::ChannelCount; ++c) {
             if (CO::MapBit(map, m, c)) {
-                if (!read(CO::Scrib(m, c), CO::ScribWords, words))
+                if (!read(object.address(m, c), object.words, words))
                     return false;
-                CO::PutScrib(image_, m, c, words);
+                object.put(image_, m, c, words);
             }
-            advance(2 * CO::ScribWords);
-        }
-    }
-    return true;
-}
-
-bool ConfigTransfer::readMirrors() {
-    phase(kPhaseMirrors);
-    Words map;
-    if (!read(CO::MirrorMap, CO::MapWords, map))
-        return false;
-    advance(2 * CO::MapWords);
-    Words words;
-    for (int m = 0; m < L::ModuleCount; ++m) {
-        for (int c = 0; c < L::ChannelCount; ++c) {
-            if (CO::MapBit(map, m, c)) {
-                if (!read(CO::Mirrors(m, c), CO::MirrorWords, words))
-                    return false;
-                CO::PutMirrors(image_, m, c, words);
-            }
-            advance(2 * CO::MirrorWords);
+            advance(2 * object.words);
         }
     }
     return true;
@@ -274,7 +286,8 @@ bool ConfigTransfer::runWrite() {
         return false;
     if (!command(kWriteStart, true))
         return false;
-    return writeSettings() && writeLibrary() && writeScribes() && writeMirrors() && writeModules();
+    return writeSettings() && writeLibrary() && writeChannels(kScribes) && writeChannels(kMirrors) &&
+           writeModules();
 }
 
 bool ConfigTransfer::writeSettings() {
@@ -307,27 +320,13 @@ bool ConfigTransfer::writeLibrary() {
     return true;
 }
 
-bool ConfigTransfer::writeScribes() {
-    phase(kPhaseScribes);
+bool ConfigTransfer::writeChannels(const ChannelObject& object) {
+    phase(object.phase);
     for (int m = 0; m < L::ModuleCount; ++m) {
         for (int c = 0; c < L::ChannelCount; ++c) {
-            const bool used = image_.ScribPrint(m, c) || image_.ScribCdg(m, c);
-            if (used && !write(CO::Scrib(m, c), CO::ScribWordsOf(image_, m, c)))
+            if (object.used(image_, m, c) && !write(object.address(m, c), object.get(image_, m, c)))
                 return false;
-            advance(2 * CO::ScribWords);
-        }
-    }
-    return true;
-}
-
-bool ConfigTransfer::writeMirrors() {
-    phase(kPhaseMirrors);
-    for (int m = 0; m < L::ModuleCount; ++m) {
-        for (int c = 0; c < L::ChannelCount; ++c) {
-            const bool used = image_.MiroirModule(m, c, 0) != 0;
-            if (used && !write(CO::Mirrors(m, c), CO::MirrorWordsOf(image_, m, c)))
-                return false;
-            advance(2 * CO::MirrorWords);
+            advance(2 * object.words);
         }
     }
     return true;

@@ -40,18 +40,19 @@ public:
 
 private:
     using Words = std::vector<int32_t>;
-
+    // An object of every channel with its presence map: scribe records, mirror lists.
+    struct ChannelObject;
+    static const ChannelObject kScribes;
+    static const ChannelObject kMirrors;
     bool runRead();
     bool readSettings();
     bool readLibrary();
-    bool readScribes();
-    bool readMirrors();
+    bool readChannels(const ChannelObject& object);
     bool readModules();
     bool runWrite();
     bool writeSettings();
     bool writeLibrary();
-    bool writeScribes();
-    bool writeMirrors();
+    bool writeChannels(const ChannelObject& object);
     bool writeModules();
     void endWrite();
 

@@ -8,30 +8,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "CliRun.h"
 #include "CommFunctions.h"
 #include "ConfigTransfer.h"
-#include "TavoCli.h"
 #include "TransferProgressBar.h"
 #include "VigilMemClass.h"
 #include "VigilSimulator.h"
 
 namespace {
-
-struct CliResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliResult cli(const QStringList& args) {
-    CliResult run;
-    QString input;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    QTextStream in(&input);
-    run.status = RunTavoCli(args, out, err, in);
-    return run;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -59,13 +43,13 @@ private:
 };
 
 TEST_F(ConfigCommands, NewConfigWritesAnEmptyImageThatDumpShows) {
-    const CliResult made = cli({"new-config", path("new.cfg")});
+    const CliRun made = RunCli({"new-config", path("new.cfg")});
     ASSERT_EQ(made.status, 0) << made.err.toStdString();
     EXPECT_EQ(made.out, "");
     EXPECT_EQ(fileBytes(path("new.cfg")),
               QByteArray(reinterpret_cast<const char*>(VigilMemClass().FileBytes().data()), 89181));
 
-    const CliResult dump = cli({"dump-config", path("new.cfg")});
+    const CliRun dump = RunCli({"dump-config", path("new.cfg")});
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
     const QJsonObject obj = QJsonDocument::fromJson(dump.out.toUtf8()).object();
     EXPECT_EQ(obj["VitesseModbusE"].toInt(), 9600);
@@ -92,7 +76,7 @@ TEST_F(ConfigCommands, FileErrorsHaveTheirExitStatusAndOneLine) {
         {{"dump-config", "a", "b"}, 64, ""},
     };
     for (const Case& c : cases) {
-        const CliResult r = cli(c.args);
+        const CliRun r = RunCli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
@@ -101,12 +85,12 @@ TEST_F(ConfigCommands, FileErrorsHaveTheirExitStatusAndOneLine) {
 }
 
 TEST_F(ConfigCommands, SimulatedReadGivesTheDemoConfiguration) {
-    const CliResult r = cli({"--simulate", "read-config", path("x.cfg")});
+    const CliRun r = RunCli({"--simulate", "read-config", path("x.cfg")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, "");  // no terminal: no progress bar
     EXPECT_EQ(fileBytes(path("x.cfg")), fileBytes(TAVO_DEMO_CONFIG));
 
-    const CliResult dump = cli({"dump-config", path("x.cfg")});
+    const CliRun dump = RunCli({"dump-config", path("x.cfg")});
     ASSERT_EQ(dump.status, 0);
     const QJsonObject obj = QJsonDocument::fromJson(dump.out.toUtf8()).object();
     EXPECT_EQ(obj["TexteStandard"].toArray()[2].toString(), QString::fromUtf8("Réservoir"));
@@ -118,8 +102,8 @@ TEST_F(ConfigCommands, WriteConfigPutsTheFileIntoTheUnit) {
     o.demoConfiguration = false;
     VigilSimulator sim(o);
     const QString device = QString::fromStdString(sim.StartPty());
-    ASSERT_EQ(cli({"--device", device, "write-config", TAVO_DEMO_CONFIG}).status, 0);
-    const CliResult back = cli({"--device", device, "read-config", path("back.cfg")});
+    ASSERT_EQ(RunCli({"--device", device, "write-config", TAVO_DEMO_CONFIG}).status, 0);
+    const CliRun back = RunCli({"--device", device, "read-config", path("back.cfg")});
     ASSERT_EQ(back.status, 0) << back.err.toStdString();
     EXPECT_EQ(fileBytes(path("back.cfg")), fileBytes(TAVO_DEMO_CONFIG));
     sim.Stop();
@@ -129,8 +113,8 @@ TEST_F(ConfigCommands, ASilentUnitGivesItsResultAndNoFile) {
     VigilSimulator sim;
     const QString device = QString::fromStdString(sim.StartPty());
     sim.SetFault("silent");
-    const CliResult r =
-        cli({"--device", device, "--timeout", "100", "--retries", "1", "read-config", path("x.cfg")});
+    const CliRun r =
+        RunCli({"--device", device, "--timeout", "100", "--retries", "1", "read-config", path("x.cfg")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("x.cfg")));
