@@ -1,5 +1,5 @@
 #include "CliCommand.h"
-#include "CliContext.h"
+#include "ConfigCommands.h"
 #include "LinkCommands.h"
 #include "SettingsCommand.h"
 
@@ -10,14 +10,10 @@ const std::vector<CliCommand>& CliCommands() {
         std::vector<CliCommand> rows = LinkCommands();
 
         // Configuration image: read-config FILE, write-config FILE, new-config FILE, dump-config FILE.
-        // (configuration transfer and file format; add their rows here)
+        for (CliCommand& row : ConfigCommands()) rows.push_back(std::move(row));
 
-        // Settings database: provisioning of passwords, company identity, event transmission.
-        rows.push_back({"settings", "settings set-password LEVEL | get TAG | set TAG VALUE",
-                        "provision the settings database (the password is read from stdin)",
-                        [](CliContext& ctx, const QStringList& args) {
-                            return RunSettingsCommand(args, ctx.out(), ctx.err(), ctx.in());
-                        }});
+        // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
+        rows.push_back(SettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         // (add their rows here)
