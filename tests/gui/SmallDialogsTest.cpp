@@ -1,0 +1,194 @@
+// The small dialogs: the after-edit question, the password prompt, the start window and the
+// no-answer warning, driven through their real widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "UserMessage.h"
+#include "wAskForSave.h"
+#include "wCommError.h"
+#include "wPassword.h"
+#include "wSplash.h"
+
+namespace {
+
+// Counts the beeps instead of sounding them, for the life of the object.
+struct BeepCounter {
+    int beeps = 0;
+    std::function<void()> previous = SetBeepSink([this] { ++beeps; });
+    ~BeepCounter() { SetBeepSink(previous); }
+};
+
+TEST(AskForSave, OkWithoutAChoiceOnlyBeeps) {
+    BeepCounter counter;
+    wAskForSave window;
+    window.show();
+    EXPECT_EQ(window.SelectedOption(), -1);
+    for (QRadioButton* option : window.optAskOption) EXPECT_FALSE(option->isChecked());
+
+    QTest::mouseClick(window.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(counter.beeps, 1);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(&window, Qt::Key_Escape);  // no way out without a choice
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(AskForSave, AChoiceIsReadAfterOk) {
+    BeepCounter counter;
+    for (int choice = 0; choice < 4; ++choice) {
+        wAskForSave window;
+        window.show();
+        QTest::mouseClick(window.optAskOption[choice], Qt::LeftButton);
+        QTest::mouseClick(window.cmdOk, Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible()) << choice;
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(window.SelectedOption(), choice);
+    }
+    EXPECT_EQ(counter.beeps, 0);
+}
+
+TEST(Password, OkAndCancelTellHowItWasClosed) {
+    wPassword window;
+    EXPECT_EQ(window.txtPassword->echoMode(), QLineEdit::Password);
+    window.show();
+    QTest::keyClicks(window.txtPassword, "s3cret");
+    QTest::keyClick(window.txtPassword, Qt::Key_Return);  // OK is the default button
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.mbOk);
+    EXPECT_EQ(window.Password(), "s3cret");
+
+    wPassword cancelled;
+    cancelled.show();
+    QTest::keyClicks(cancelled.txtPassword, "x");
+    QTest::mouseClick(cancelled.cmdBoutons[0], Qt::LeftButton);
+    EXPECT_FALSE(cancelled.isVisible());
+    EXPECT_FALSE(cancelled.mbOk);
+
+    wPassword escaped;
+    escaped.show();
+    QTest::keyClick(escaped.txtPassword, Qt::Key_Escape);
+    EXPECT_FALSE(escaped.isVisible());
+    EXPECT_FALSE(escaped.mbOk);
+}
+
+TEST(Splash, AboutFormClosesOnAKeyOrAClick) {
+    wSplash byKey;
+    byKey.SetAboutForm();
+    byKey.show();
+    EXPECT_TRUE(byKey.mbAbout);
+    EXPECT_FALSE(byKey.txtPassword->isVisible());
+    EXPECT_FALSE(byKey.cmdBoutons[1]->isVisible());
+    EXPECT_TRUE(byKey.lblManufacturer->isVisible());
+    QTest::keyClick(&byKey, Qt::Key_A);
+    EXPECT_FALSE(byKey.isVisible());
+
+    wSplash byClick;
+    byClick.SetAboutForm();
+    byClick.show();
+    QTest::mouseClick(byClick.lblCompany, Qt::LeftButton);  // a click anywhere on the window
+    EXPECT_FALSE(byClick.isVisible());
+}
+
+TEST(Splash, LoginFormIgnoresKeysAndClicksButNotItsButtons) {
+    wSplash window;
+    window.SetLoginForm();
+    window.show();
+    EXPECT_FALSE(window.mbAbout);
+    EXPECT_TRUE(window.txtPassword->isVisible());
+    EXPECT_FALSE(window.lblManufacturer->isVisible());
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::mouseClick(window.lblCompany, Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+
+    QTest::keyClicks(window.txtPassword, "pw");
+    QTest::mouseClick(window.cmdBoutons[1], Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.mbOk);
+    EXPECT_EQ(window.Password(), "pw");
+
+    wSplash cancelled;
+    cancelled.show();
+    QTest::mouseClick(cancelled.cmdBoutons[0], Qt::LeftButton);
+    EXPECT_FALSE(cancelled.isVisible());
+    EXPECT_FALSE(cancelled.mbOk);
+}
+
+TEST(Splash, VersionIsMajorMinorRevision) {
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(ProgramVersion()).hasMatch()) << ProgramVersion().toStdString();
+    wSplash window;
+    EXPECT_TRUE(window.lblVersion->text().endsWith(" " + ProgramVersion()));
+    EXPECT_TRUE(window.lblCopyright->text().endsWith(" " + ProgramLegalNotice()));
+}
+
+TEST(Splash, LogoIsTakenByNameInTheDataDirectory) {
+    QTemporaryDir data;
+    QImage(4, 4, QImage::Format_RGB32).save(data.filePath("logo.png"));
+    QDir(data.path()).mkdir("sub");
+    const QString logo = QDir(data.path()).absoluteFilePath("logo.png");
+    struct Case {
+        const char* setting;
+        QString path;
+    };
+    const Case cases[] = {
+        {"logo.png", logo},
+        {"images\\logo.png", logo},    // a name with a folder keeps only its name
+        {"../../logo.png", logo},      // never leaves the data directory
+        {"", ""},
+        {"missing.bmp", ""},           // no such file: no logo, no message
+        {"sub", ""},                   // a folder is not a picture
+        {"..", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LogoPath(c.setting, data.path()), c.path) << c.setting;
+}
+
+TEST(CommError, ThreeColourChangesInThreePeriods) {
+    wCommError window;
+    const int period = 100;  // the window's 1000 ms, shortened for the test
+    window.tmrBlink->start(period);
+    window.show();
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(window.WarningColour(), blue);
+
+    int changes = 0;
+    QColor last = window.WarningColour();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3 * period + period / 2) {
+        QTest::qWait(5);
+        if (window.WarningColour() != last) {
+            ++changes;
+            last = window.WarningColour();
+            EXPECT_TRUE(last == blue || last == QColor(255, 255, 0)) << last.name().toStdString();
+        }
+    }
+    // Three ticks in three and a half periods; a loaded machine may lose at most one.
+    EXPECT_GE(changes, 2);
+    EXPECT_LE(changes, 3);
+}
+
+TEST(CommError, QuitGoesThroughTheMonitorsCallback) {
+    int quits = 0;
+    wCommError window;
+    window.OnQuit = [&] { ++quits; };
+    window.show();
+    QTest::mouseClick(window.cmdQuit, Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Escape);  // the cancel button
+    EXPECT_EQ(quits, 2);
+}
+
+TEST(CommError, InvertedColour) {
+    EXPECT_EQ(InvertedColour(QColor(0, 0, 255)), QColor(255, 255, 0));
+    EXPECT_EQ(InvertedColour(QColor(10, 200, 255)), QColor(245, 55, 0));
+}
+
+}  // namespace
