@@ -42,9 +42,12 @@ void setTabTexts(QObject* control, const TextSource& texts) {
     auto* bar = qobject_cast<QTabBar*>(control);
     auto* tabs = qobject_cast<QTabWidget*>(control);
     for (qsizetype i = 0; i < tags.size(); ++i) {
-        if (tags[i].isEmpty()) continue;
-        if (bar && i < bar->count()) bar->setTabText(int(i), texts.text(tags[i]));
-        if (tabs && i < tabs->count()) tabs->setTabText(int(i), texts.text(tags[i]));
+        if (tags[i].isEmpty())
+            continue;
+        if (bar && i < bar->count())
+            bar->setTabText(int(i), texts.text(tags[i]));
+        if (tabs && i < tabs->count())
+            tabs->setTabText(int(i), texts.text(tags[i]));
     }
 }
 
@@ -52,7 +55,8 @@ void applyToControl(QObject* control, bool withToolTips, const TextSource& texts
     const QString tag = TagOf(control);
     if (!tag.isEmpty()) {
         setControlText(control, texts.text(tag));
-        if (withToolTips) setControlToolTip(control, texts.toolTip(tag));
+        if (withToolTips)
+            setControlToolTip(control, texts.toolTip(tag));
     }
     setTabTexts(control, texts);
 }
@@ -60,7 +64,8 @@ void applyToControl(QObject* control, bool withToolTips, const TextSource& texts
 // Controls of `parent`, depth first, without entering another TavoWindow: it has its own Nationality.
 void applyToChildren(QObject* parent, bool withToolTips, const TextSource& texts) {
     for (QObject* child : parent->children()) {
-        if (dynamic_cast<TavoWindow*>(child)) continue;
+        if (dynamic_cast<TavoWindow*>(child))
+            continue;
         applyToControl(child, withToolTips, texts);
         applyToChildren(child, withToolTips, texts);
     }
@@ -72,21 +77,28 @@ QString windowName(const QWidget* window) {
 
 }  // namespace
 
-QString TagOf(const QObject* control) { return control->property("tag").toString(); }
+QString TagOf(const QObject* control) {
+    return control->property("tag").toString();
+}
 
-void SetTabTags(QObject* tabControl, const QStringList& tags) { tabControl->setProperty("tabTags", tags); }
+void SetTabTags(QObject* tabControl, const QStringList& tags) {
+    tabControl->setProperty("tabTags", tags);
+}
 
 TextSource StoreTexts() {
     return TextSource{[](const QString& tag) { return GetText(tag); },
                       [](const QString& tag) { return GetToolTip(tag); }};
 }
 
-void ApplyNationality(QWidget* window, bool withToolTips) { ApplyNationality(window, withToolTips, StoreTexts()); }
+void ApplyNationality(QWidget* window, bool withToolTips) {
+    ApplyNationality(window, withToolTips, StoreTexts());
+}
 
 void ApplyNationality(QWidget* window, bool withToolTips, const TextSource& texts) {
     TrappedCall(windowName(window) + ".Nationality", [&] {
         const QString tag = TagOf(window);
-        if (!tag.isEmpty()) window->setWindowTitle(texts.text(tag));
+        if (!tag.isEmpty())
+            window->setWindowTitle(texts.text(tag));
         applyToChildren(window, withToolTips, texts);
     });
 }
@@ -94,7 +106,9 @@ void ApplyNationality(QWidget* window, bool withToolTips, const TextSource& text
 void ApplyNationalityToAllWindows() {
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::allWidgets())
-        if (dynamic_cast<TavoWindow*>(widget)) windows.append(widget);
+        if (dynamic_cast<TavoWindow*>(widget))
+            windows.append(widget);
     for (const QPointer<QWidget>& widget : windows)
-        if (widget) dynamic_cast<TavoWindow*>(widget.data())->Nationality();
+        if (widget)
+            dynamic_cast<TavoWindow*>(widget.data())->Nationality();
 }

@@ -31,7 +31,9 @@ UserMessageSink SetUserMessageSink(UserMessageSink sink) {
     return previous;
 }
 
-void Beep() { beepSink()(); }
+void Beep() {
+    beepSink()();
+}
 
 std::function<void()> SetBeepSink(std::function<void()> sink) {
     std::function<void()> previous = std::move(beepSink());

@@ -24,7 +24,8 @@ wAskForSave::wAskForSave(QWidget* parent)
         optAskOption[i]->setProperty("tag", 3111 + i);
         options->addWidget(optAskOption[i]);
         connect(optAskOption[i], &QRadioButton::toggled, this, [this](bool on) {
-            if (on) cmdOk->setEnabled(true);
+            if (on)
+                cmdOk->setEnabled(true);
         });
     }
 
@@ -43,11 +44,14 @@ wAskForSave::wAskForSave(QWidget* parent)
     for (QRadioButton* option : optAskOption) option->setChecked(false);
 }
 
-void wAskForSave::Nationality() { ApplyNationality(this, false); }
+void wAskForSave::Nationality() {
+    ApplyNationality(this, false);
+}
 
 int wAskForSave::SelectedOption() const {
     for (int i = 0; i < 4; ++i)
-        if (optAskOption[i]->isChecked()) return i;
+        if (optAskOption[i]->isChecked())
+            return i;
     return -1;
 }
 

@@ -49,7 +49,9 @@ wCommError::wCommError(QWidget* parent)
     tmrBlink->start();
 }
 
-wCommError::~wCommError() { tmrBlink->stop(); }
+wCommError::~wCommError() {
+    tmrBlink->stop();
+}
 
 void wCommError::Nationality() {
     ApplyNationality(this, false);
@@ -60,7 +62,9 @@ void wCommError::Nationality() {
     });
 }
 
-QColor wCommError::WarningColour() const { return lblWarning->palette().color(QPalette::WindowText); }
+QColor wCommError::WarningColour() const {
+    return lblWarning->palette().color(QPalette::WindowText);
+}
 
 void wCommError::setWarningColour(const QColor& colour) {
     QPalette palette = lblWarning->palette();

@@ -36,11 +36,17 @@ wPassword::wPassword(QWidget* parent) : QDialog(parent) {
     Nationality();
 }
 
-void wPassword::Nationality() { ApplyNationality(this, false); }
+void wPassword::Nationality() {
+    ApplyNationality(this, false);
+}
 
-QString wPassword::Password() const { return txtPassword->text(); }
+QString wPassword::Password() const {
+    return txtPassword->text();
+}
 
-void wPassword::reject() { cmdBoutons_Click(0); }
+void wPassword::reject() {
+    cmdBoutons_Click(0);
+}
 
 void wPassword::cmdBoutons_Click(int index) {
     mbOk = index == 1;

@@ -16,13 +16,18 @@
 #include "Global.h"
 #include "Nationality.h"
 
-QString ProgramVersion() { return QStringLiteral(TAVO_VERSION_TEXT); }
+QString ProgramVersion() {
+    return QStringLiteral(TAVO_VERSION_TEXT);
+}
 
-QString ProgramLegalNotice() { return QStringLiteral(TAVO_LEGAL_NOTICE); }
+QString ProgramLegalNotice() {
+    return QStringLiteral(TAVO_LEGAL_NOTICE);
+}
 
 QString LogoPath(const QString& setting, const QString& dataDirectory) {
     const QString name = setting.section('\\', -1).section('/', -1).trimmed();
-    if (name.isEmpty() || name == "." || name == "..") return QString();
+    if (name.isEmpty() || name == "." || name == "..")
+        return QString();
     const QFileInfo file(QDir(dataDirectory), name);
     return file.isFile() ? file.absoluteFilePath() : QString();
 }
@@ -32,7 +37,8 @@ namespace {
 QLabel* newLabel(QWidget* parent, const char* name, QVariant tag = QVariant()) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    if (tag.isValid()) label->setProperty("tag", tag);
+    if (tag.isValid())
+        label->setProperty("tag", tag);
     return label;
 }
 
@@ -115,9 +121,10 @@ void wSplash::loadCompanyIdentity() {
         lblAddress->setText(GetConfig("21"));
         const QString logo = LogoPath(GetConfig("22"), DataDirectory());
         QPixmap picture;
-        if (!logo.isEmpty() && picture.load(logo)) imgLogo->setPixmap(picture.scaled(
-            96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else imgLogo->clear();
+        if (!logo.isEmpty() && picture.load(logo))
+            imgLogo->setPixmap(picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            imgLogo->clear();
     });
 }
 
@@ -150,7 +157,9 @@ void wSplash::ShowAbout() {
     exec();
 }
 
-QString wSplash::Password() const { return txtPassword->text(); }
+QString wSplash::Password() const {
+    return txtPassword->text();
+}
 
 void wSplash::keyPressEvent(QKeyEvent* event) {
     if (mbAbout) {

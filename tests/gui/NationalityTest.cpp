@@ -1,5 +1,3 @@
-#include "Nationality.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "ErrorHandling.h"
+#include "Nationality.h"
 #include "RunTimeError.h"
 #include "TavoWindow.h"
 

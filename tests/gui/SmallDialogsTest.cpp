@@ -124,7 +124,8 @@ TEST(Splash, LoginFormIgnoresKeysAndClicksButNotItsButtons) {
 }
 
 TEST(Splash, VersionIsMajorMinorRevision) {
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(ProgramVersion()).hasMatch()) << ProgramVersion().toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(ProgramVersion()).hasMatch())
+        << ProgramVersion().toStdString();
     wSplash window;
     EXPECT_TRUE(window.lblVersion->text().endsWith(" " + ProgramVersion()));
     EXPECT_TRUE(window.lblCopyright->text().endsWith(" " + ProgramLegalNotice()));
@@ -141,11 +142,11 @@ TEST(Splash, LogoIsTakenByNameInTheDataDirectory) {
     };
     const Case cases[] = {
         {"logo.png", logo},
-        {"images\\logo.png", logo},    // a name with a folder keeps only its name
-        {"../../logo.png", logo},      // never leaves the data directory
+        {"images\\logo.png", logo},  // a name with a folder keeps only its name
+        {"../../logo.png", logo},    // never leaves the data directory
         {"", ""},
-        {"missing.bmp", ""},           // no such file: no logo, no message
-        {"sub", ""},                   // a folder is not a picture
+        {"missing.bmp", ""},  // no such file: no logo, no message
+        {"sub", ""},          // a folder is not a picture
         {"..", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(LogoPath(c.setting, data.path()), c.path) << c.setting;
