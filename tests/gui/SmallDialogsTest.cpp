@@ -14,20 +14,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "UserMessage.h"
+#include "GuiTestSupport.h"
 #include "wAskForSave.h"
 #include "wCommError.h"
 #include "wPassword.h"
 #include "wSplash.h"
 
 namespace {
-
-// Counts the beeps instead of sounding them, for the life of the object.
-struct BeepCounter {
-    int beeps = 0;
-    std::function<void()> previous = SetBeepSink([this] { ++beeps; });
-    ~BeepCounter() { SetBeepSink(previous); }
-};
 
 TEST(AskForSave, OkWithoutAChoiceOnlyBeeps) {
     BeepCounter counter;
@@ -48,7 +41,7 @@ TEST(AskForSave, AChoiceIsReadAfterOk) {
     for (int choice = 0; choice < 4; ++choice) {
         wAskForSave window;
         window.show();
-        QTest::mouseClick(window.optAskOption[choice], Qt::LeftButton);
+        ClickOption(window.optAskOption[choice]);
         QTest::mouseClick(window.cmdOk, Qt::LeftButton);
         EXPECT_FALSE(window.isVisible()) << choice;
         EXPECT_EQ(window.result(), QDialog::Accepted);

@@ -1,0 +1,261 @@
+// The PC settings window driven through its widgets, on the stores of a private data directory.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+#include "Global.h"
+#include "GuiTestSupport.h"
+#include "TavoComCtrl.h"
+#include "wAskForSave.h"
+#include "wConfigPc.h"
+#include "wPassword.h"
+
+namespace {
+
+class ConfigPcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StorePassword(11, "conf");
+        StorePassword(12, "");
+        StorePassword(13, "trans");
+    }
+
+    void typePasswords(wConfigPc& window, int page, const QString& oldText, const QString& newText,
+                       const QString& confirmation) {
+        const int first = 3 * (page - 2);
+        const QString texts[3] = {oldText, newText, confirmation};
+        for (int j = 0; j < 3; ++j) {
+            window.txtPassword[first + j]->clear();
+            QTest::keyClicks(window.txtPassword[first + j], texts[j]);
+        }
+    }
+
+    TavoComCtrl link;
+    MessageRecorder recorder;
+};
+
+TEST_F(ConfigPcTest, PasswordPages) {
+    struct Case {
+        const char* name;
+        int page;
+        const char* oldText;
+        const char* newText;
+        const char* confirmation;
+        const char* message;      // text number shown, "" for none
+        int tag;                  // the level's tag
+        const char* storedAfter;  // the password the tag holds afterwards
+    };
+    const Case cases[] = {
+        {"all empty: nothing stored", 2, "", "", "", "", 11, "conf"},
+        {"right old, confirmed new", 2, "conf", "new2", "new2", "", 11, "new2"},
+        {"no stored password, empty old", 3, "", "op", "op", "", 12, "op"},
+        {"wrong old", 4, "nope", "x", "x", "1190", 13, "trans"},
+        {"empty old against a stored one", 4, "", "x", "x", "1190", 13, "trans"},
+        {"new and confirmation differ", 2, "conf", "a", "b", "1191", 11, "conf"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        recorder.messages.clear();
+        wConfigPc window(link);
+        window.show();
+        window.tbsTabs->setCurrentIndex(c.page - 1);
+        ASSERT_EQ(window.ShownPage(), c.page);
+        typePasswords(window, c.page, c.oldText, c.newText, c.confirmation);
+        QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);  // OK
+
+        const bool fails = *c.message != '\0';
+        EXPECT_EQ(window.isVisible(), fails) << c.name;
+        if (fails) {
+            ASSERT_EQ(recorder.messages.size(), 1u) << c.name;
+            EXPECT_EQ(recorder.messages[0].text, GetText(c.message)) << c.name;
+            EXPECT_EQ(recorder.messages[0].icon, QMessageBox::Critical) << c.name;
+        } else {
+            EXPECT_TRUE(recorder.messages.empty()) << c.name;
+        }
+        EXPECT_TRUE(PasswordMatches(c.tag, c.storedAfter)) << c.name;
+    }
+}
+
+TEST_F(ConfigPcTest, FailingPageCannotBeLeft) {
+    wConfigPc window(link);
+    window.show();
+    window.tbsTabs->setCurrentIndex(2);  // page 3
+    typePasswords(window, 3, "", "a", "b");
+    window.tbsTabs->setCurrentIndex(4);  // to page 5
+
+    EXPECT_EQ(window.tbsTabs->currentIndex(), 2);
+    EXPECT_EQ(window.ShownPage(), 3);
+    EXPECT_EQ(window.stkPages->currentIndex(), 2);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("1191"));
+    EXPECT_EQ(window.txtPassword[4]->text(), "a");  // still as typed
+}
+
+TEST_F(ConfigPcTest, LeavingAPageStoresIt) {
+    wConfigPc window(link);
+    window.show();
+    window.tbsTabs->setCurrentIndex(2);
+    typePasswords(window, 3, "", "op", "op");
+    window.tbsTabs->setCurrentIndex(0);
+    EXPECT_EQ(window.ShownPage(), 1);
+    EXPECT_TRUE(PasswordMatches(12, "op"));
+    EXPECT_TRUE(window.txtPassword[4]->text().isEmpty());
+    EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
+    QTest::mouseClick(window.cmdButtons[0], Qt::LeftButton);  // Cancel keeps what was applied
+    EXPECT_TRUE(PasswordMatches(12, "op"));
+}
+
+TEST_F(ConfigPcTest, AcknowledgedLinesZeroStoresFiveHundred) {
+    SetIniParam("HistoFiles", "AckMax", "120");
+    wConfigPc window(link);
+    window.show();
+    EXPECT_EQ(window.txtAckLines->value(), 120);
+    EXPECT_EQ(window.txtAckLines->maximum(), 500);
+    window.tbsTabs->setCurrentIndex(4);
+    window.txtAckLines->setValue(0);
+    QTest::mouseClick(window.cmdButtons[2], Qt::LeftButton);  // Apply
+    EXPECT_EQ(GetIniParam("HistoFiles", "AckMax", ""), "500");
+    EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
+}
+
+TEST_F(ConfigPcTest, PeriodIsBoundedAndStored) {
+    struct Case {
+        const char* stored;
+        int shown;
+    };
+    const Case cases[] = {{"7", 2}, {"-3", 0}, {"0", 0}, {"1", 1}, {"x", 0}};
+    for (const Case& c : cases) {
+        SetIniParam("HistoFiles", "Period", c.stored);
+        wConfigPc window(link);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(window.optHistoPeriod[i]->isChecked(), i == c.shown) << c.stored;
+    }
+    SetIniParam("HistoFiles", "Period", "7");
+    wConfigPc window(link);
+    window.show();
+    window.tbsTabs->setCurrentIndex(4);
+    ClickOption(window.optHistoPeriod[0]);
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    EXPECT_EQ(GetIniParam("HistoFiles", "Period", ""), "0");
+}
+
+TEST_F(ConfigPcTest, BrowseReplacesTheHistoryDirectory) {
+    SetIniParam("HistoFiles", "Path", "/old/dir");
+    wConfigPc window(link);
+    QString askedPrompt, askedStart;
+    QString answer = "";
+    window.ChooseDirectory = [&](QWidget*, const QString& prompt, const QString& start) {
+        askedPrompt = prompt;
+        askedStart = start;
+        return answer;
+    };
+    window.show();
+    window.tbsTabs->setCurrentIndex(4);
+    QTest::mouseClick(window.cmdHistoDIr, Qt::LeftButton);  // cancelled: nothing changes
+    EXPECT_EQ(askedPrompt, GetText("1151"));
+    EXPECT_EQ(askedStart, "/old/dir");
+    EXPECT_EQ(window.txtHistoDir->text(), "/old/dir");
+    EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
+
+    answer = "/new/dir";
+    QTest::mouseClick(window.cmdHistoDIr, Qt::LeftButton);
+    EXPECT_EQ(window.txtHistoDir->text(), "/new/dir");
+    EXPECT_TRUE(window.cmdButtons[2]->isEnabled());
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    EXPECT_EQ(GetIniParam("HistoFiles", "Path", ""), "/new/dir");
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ConfigPcTest, LanguageChangeReachesEveryOpenWindow) {
+    const QStringList languages = OfferedLanguages();
+    ASSERT_GE(languages.size(), 2);
+    SetCurrentLanguage(languages[0]);
+    wPassword password;
+    wAskForSave question;
+    password.show();
+    question.show();
+    const QString before = question.cmdOk->text();
+
+    wConfigPc window(link);
+    int refreshes = 0;
+    window.RefreshConfPreview = [&] { ++refreshes; };
+    window.show();
+    window.cboLanguage->setCurrentIndex(1);
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+
+    EXPECT_EQ(CurrentLanguage(), languages[1]);
+    EXPECT_EQ(GetIniParam("General", "Language", ""), languages[1]);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(question.cmdOk->text(), GetText("15"));
+    EXPECT_NE(question.cmdOk->text(), before);
+    EXPECT_EQ(password.windowTitle(), GetText("1135"));
+    EXPECT_EQ(password.lblPassword->text(), GetText("1505"));
+    EXPECT_EQ(window.windowTitle(), GetText("1100"));
+    SetCurrentLanguage(languages[0]);
+}
+
+TEST_F(ConfigPcTest, FirstRunFormStoresTheLanguageShown) {
+    SetIniParam("General", "Language", "");
+    SetCurrentLanguage("");
+    wConfigPc window(link);
+    window.SetFirstRunForm();
+    window.show();
+    for (int i = 0; i <= 2; ++i) EXPECT_FALSE(window.lblLabel[i]->isVisible()) << i;
+    EXPECT_TRUE(window.lblLabel[3]->isVisible());
+    EXPECT_FALSE(window.cboPort->isVisible());
+    EXPECT_FALSE(window.cboBauds->isVisible());
+    EXPECT_TRUE(window.cboLanguage->isVisible());
+    EXPECT_FALSE(window.cmdButtons[0]->isVisible());
+    EXPECT_FALSE(window.cmdButtons[2]->isVisible());
+    EXPECT_TRUE(window.cmdButtons[2]->isEnabled());
+    EXPECT_TRUE(window.cmdButtons[1]->isVisible());
+
+    QTest::keyClick(&window, Qt::Key_Escape);  // no Cancel in this form
+    EXPECT_TRUE(window.isVisible());
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(GetIniParam("General", "Language", ""), OfferedLanguages().value(0));
+    EXPECT_EQ(CurrentLanguage(), OfferedLanguages().value(0));
+}
+
+TEST_F(ConfigPcTest, LoadsTheLinkAndMarksNothingChanged) {
+    link.setCommBauds(4800);
+    wConfigPc window(link);
+    EXPECT_EQ(window.cboBauds->currentText(), "4800");
+    EXPECT_EQ(PortNumberOf(window.cboPort->currentText()), link.CommPort());
+    EXPECT_EQ(window.cboPort->count(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(PortNumberOf(window.cboPort->itemText(i)), i + 1);
+    EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
+    EXPECT_EQ(window.ShownPage(), 1);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.txtPassword[i]->echoMode(), QLineEdit::Password);
+}
+
+TEST(PortList, EntriesAndNumbers) {
+    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0"), "1  (/dev/ttyUSB0)");
+    EXPECT_EQ(PortEntry(7, ""), "7");
+    struct Case {
+        const char* text;
+        std::optional<int> port;
+    };
+    const Case cases[] = {
+        {"1  (/dev/ttyUSB0)", 1},
+        {"12", 12},
+        {" 3 ", 3},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"4x", std::nullopt},
+        {"99999", std::nullopt},
+        {"0", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PortNumberOf(c.text), c.port) << c.text;
+}
+
+}  // namespace
