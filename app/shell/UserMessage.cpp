@@ -1,6 +1,7 @@
 #include "UserMessage.h"
 
 #include <QApplication>
+#include <QThread>
 
 namespace {
 
@@ -22,6 +23,12 @@ std::function<void()>& beepSink() {
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [=] { ShowMessage(parent, text, icon); }, Qt::BlockingQueuedConnection);
+        return;
+    }
     messageSink()(parent, UserMessage{text, icon});
 }
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <thread>
 
 #include "GuiTestSupport.h"
 #include "wAskForSave.h"
@@ -183,6 +184,23 @@ TEST(CommError, QuitGoesThroughTheMonitorsCallback) {
 TEST(CommError, InvertedColour) {
     EXPECT_EQ(InvertedColour(QColor(0, 0, 255)), QColor(255, 255, 0));
     EXPECT_EQ(InvertedColour(QColor(10, 200, 255)), QColor(245, 55, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserMessages, AMessageFromAnotherThreadIsShownOnTheWindowThread) {
+    std::thread::id shownOn;
+    UserMessageSink previous =
+        SetUserMessageSink([&](QWidget*, const UserMessage&) { shownOn = std::this_thread::get_id(); });
+    std::thread worker([] { ShowMessage(nullptr, "from the worker", QMessageBox::Critical); });
+    QElapsedTimer clock;
+    clock.start();
+    while (shownOn == std::thread::id() && clock.elapsed() < 5000) QTest::qWait(5);
+    worker.join();
+    SetUserMessageSink(previous);
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
 }
 
 }  // namespace
