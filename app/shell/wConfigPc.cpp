@@ -16,11 +16,13 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "DataDirectory.h"
 #include "Divers.h"
 #include "ErrorHandling.h"
 #include "FilesPaths.h"
 #include "Global.h"
 #include "Nationality.h"
+#include "Passwords.h"
 #include "RunTimeError.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
@@ -52,7 +54,7 @@ bool isPasswordPage(int page) {
 }
 
 QString deviceOfPort(const TavoComCtrl& link, int port) {
-    return QString::fromStdString(link.Port().DeviceOf(port));
+    return QString::fromStdString(link.Port().devicePath(port));
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ wConfigPc::wConfigPc(TavoComCtrl& link, QWidget* parent) : QDialog(parent), ComC
     setObjectName("wConfigPc");
     setProperty("tag", 1100);
     ChooseDirectory = [](QWidget* owner, const QString& prompt, const QString& start) {
-        return FilesPaths.ChooseDirectory(owner, prompt, start, true);
+        return FilesPathsInstance().ChooseDirectory(owner, prompt, start, true);
     };
 
     tbsTabs = named(new QTabBar(this), "tbsTabs");
@@ -218,10 +220,10 @@ void wConfigPc::loadSettings() {
     cboLanguage->setCurrentIndex(current >= 0 ? int(current) : (languages.isEmpty() ? -1 : 0));
     portChanged_ = baudsChanged_ = languageChanged_ = false;
 
-    txtHistoDir->setText(GetIniParam("HistoFiles", "Path", DataDirectory()));
-    int period = GetIniParam("HistoFiles", "Period", "1").toInt();
-    Borner(period, 0, 2);
-    optHistoPeriod[period]->setChecked(true);
+    txtHistoDir->setText(GetIniParam("HistoFiles", "Path", DataDirectory::Path()));
+    QVariant period = GetIniParam("HistoFiles", "Period", "1").toInt();
+    DiversInstance().Borner(period, 0, 2);
+    optHistoPeriod[period.toInt()]->setChecked(true);
 
     txtAckLines->setMaximum(kAckLinesMax);
     txtAckLines->setValue(GetIniParam("HistoFiles", "AckMax", "500").toInt());
@@ -229,9 +231,13 @@ void wConfigPc::loadSettings() {
     cmdButtons[2]->setEnabled(false);
 }
 
+// Ports 1 to 8, and every higher number that has a device of its own (set in the ini file).
 void wConfigPc::fillPortList() {
     for (int port = 1; port <= kPortCount; ++port)
         cboPort->addItem(PortEntry(port, deviceOfPort(ComCtrl, port)));
+    for (const auto& [port, device] : ComCtrl.Port().deviceTable())
+        if (port > kPortCount)
+            cboPort->addItem(PortEntry(port, QString::fromStdString(device)));
 }
 
 void wConfigPc::markChanged(bool* flag) {

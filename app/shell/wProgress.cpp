@@ -143,7 +143,7 @@ void wProgress::Phase(const QString& name) {
 
 void wProgress::showAvanc(float percent) {
     TrappedCall("wProgress.mclsConf_Avanc",
-                [&] { prgBar->setValue(int(Mini(percent, float(prgBar->maximum())))); });
+                [&] { prgBar->setValue(int(DiversInstance().Mini(percent, prgBar->maximum()).toDouble())); });
 }
 
 void wProgress::showPhase(const QString& name) {

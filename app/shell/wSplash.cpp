@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "DataDirectory.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "Nationality.h"
@@ -119,7 +120,7 @@ void wSplash::loadCompanyIdentity() {
     TrappedCall("wSplash.Form_Load", [&] {
         lblCompany->setText(GetConfig("20"));
         lblAddress->setText(GetConfig("21"));
-        const QString logo = LogoPath(GetConfig("22"), DataDirectory());
+        const QString logo = LogoPath(GetConfig("22"), DataDirectory::Path());
         QPixmap picture;
         if (!logo.isEmpty() && picture.load(logo))
             imgLogo->setPixmap(picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));

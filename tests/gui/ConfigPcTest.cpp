@@ -13,6 +13,7 @@
 
 #include "Global.h"
 #include "GuiTestSupport.h"
+#include "Passwords.h"
 #include "TavoComCtrl.h"
 #include "wAskForSave.h"
 #include "wConfigPc.h"
