@@ -89,7 +89,7 @@ wConfigPc::wConfigPc(TavoComCtrl& link, QWidget* parent) : QDialog(parent), ComC
         frmPage[i]->setFrameShape(QFrame::NoFrame);
         stkPages->addWidget(frmPage[i]);
     }
-    SetTabTags(tbsTabs, {"1110", "1120", "1121", "1122", "1150"});
+    SetTabTags(tbsTabs, {"1101", "1102", "1103", "1104", "1105"});
     buildPage1();
     for (int page = 2; page <= 4; ++page) buildPasswordPage(page);
     buildPage5();
