@@ -39,6 +39,7 @@ protected:
         }
     }
 
+    PrivateDataDirectory data;
     TavoComCtrl link;
     MessageRecorder recorder;
 };
