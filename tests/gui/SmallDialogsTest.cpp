@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,11 @@
 #include <QTest>
 #include <QTimer>
 #include <thread>
+#include <vector>
 
+#include "DataDirectory.h"
+#include "ErrorHandling.h"
+#include "Global.h"
 #include "GuiTestSupport.h"
 #include "wAskForSave.h"
 #include "wCommError.h"
@@ -35,6 +40,15 @@ TEST(AskForSave, OkWithoutAChoiceOnlyBeeps) {
     EXPECT_TRUE(window.isVisible());
     QTest::keyClick(&window, Qt::Key_Escape);  // no way out without a choice
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST(AskForSave, TextsComeFromTheTextStore) {
+    wAskForSave window;
+    EXPECT_EQ(window.windowTitle(), GetText("3000"));
+    EXPECT_EQ(window.frmAsk->title(), GetText("3100"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window.optAskOption[i]->text(), GetText(QString::number(3111 + i)));
+    EXPECT_EQ(window.cmdOk->text(), GetText("15"));
+    EXPECT_FALSE(window.cmdOk->text().startsWith("#"));
 }
 
 TEST(AskForSave, AChoiceIsReadAfterOk) {
@@ -117,6 +131,33 @@ TEST(Splash, LoginFormIgnoresKeysAndClicksButNotItsButtons) {
     EXPECT_FALSE(cancelled.mbOk);
 }
 
+TEST(Splash, CompanyIdentityFromTheSettings) {
+    PrivateDataDirectory data;
+    std::vector<ErrorReport> reports;
+    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(DataDirectory::FilePath("company.png")));
+    ASSERT_TRUE(WriteConfig("20", "ACME Alarms"));
+    ASSERT_TRUE(WriteConfig("21", "1 Road\nTown"));
+    ASSERT_TRUE(WriteConfig("22", "company.png"));
+    {
+        wSplash window;
+        EXPECT_EQ(window.lblCompany->text(), "ACME Alarms");
+        EXPECT_EQ(window.lblAddress->text(), "1 Road\nTown");
+        EXPECT_FALSE(window.imgLogo->pixmap().isNull());
+        EXPECT_EQ(window.lblCompanyProduct->text(), GetText("1501"));
+        EXPECT_TRUE(window.lblCopyright->text().startsWith(GetText("1504") + " "));
+    }
+    ASSERT_TRUE(WriteConfig("22", "missing.png"));
+    {
+        wSplash window;
+        EXPECT_TRUE(window.imgLogo->pixmap().isNull());
+    }
+    SetErrorSink(previous);
+    EXPECT_TRUE(reports.empty());  // a missing logo is no error
+}
+
 TEST(Splash, VersionIsMajorMinorRevision) {
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(ProgramVersion()).hasMatch())
         << ProgramVersion().toStdString();
@@ -169,6 +210,18 @@ TEST(CommError, ThreeColourChangesInThreePeriods) {
     // Three ticks in three and a half periods; a loaded machine may lose at most one.
     EXPECT_GE(changes, 2);
     EXPECT_LE(changes, 3);
+}
+
+TEST(CommError, TextsAndQuitCaptionFromTheStores) {
+    wCommError window;
+    bool found = false;
+    const QString quit = MenuCaption("mnuFileQuit", &found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(window.cmdQuit->text(), quit);
+    EXPECT_EQ(window.lblWarning->text(), GetText("10100"));
+    EXPECT_EQ(window.windowTitle(), " ");
+    EXPECT_EQ(window.tmrBlink->interval(), 1000);
+    EXPECT_TRUE(window.tmrBlink->isActive());
 }
 
 TEST(CommError, QuitGoesThroughTheMonitorsCallback) {
