@@ -11,9 +11,11 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "ErrorHandling.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "Passwords.h"
+#include "ScriptedSerialPort.h"
 #include "TavoComCtrl.h"
 #include "wAskForSave.h"
 #include "wConfigPc.h"
@@ -39,8 +41,10 @@ protected:
         }
     }
 
+    // A link on a port without a device: numbers 1 to 8 have one unless the test says otherwise.
+    ScriptedSerialPort* port = new ScriptedSerialPort;
     PrivateDataDirectory data;
-    TavoComCtrl link;
+    TavoComCtrl link{std::unique_ptr<SerialPort>(port)};
     MessageRecorder recorder;
 };
 
@@ -230,14 +234,70 @@ TEST_F(ConfigPcTest, FirstRunFormStoresTheLanguageShown) {
 
 TEST_F(ConfigPcTest, LoadsTheLinkAndMarksNothingChanged) {
     link.setCommBauds(4800);
+    link.setCommPort(3);
+    port->setDevicePath(12, "/dev/ttyS11");  // a higher number with a device of its own
     wConfigPc window(link);
     EXPECT_EQ(window.cboBauds->currentText(), "4800");
-    EXPECT_EQ(PortNumberOf(window.cboPort->currentText()), link.CommPort());
-    EXPECT_EQ(window.cboPort->count(), 8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(PortNumberOf(window.cboPort->itemText(i)), i + 1);
+    EXPECT_EQ(window.cboPort->currentText(), "3  (scripted:3)");
+    ASSERT_EQ(window.cboPort->count(), 9);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(window.cboPort->itemText(i), PortEntry(i + 1, QString("scripted:%1").arg(i + 1)));
+    EXPECT_EQ(window.cboPort->itemText(8), "12  (/dev/ttyS11)");
     EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
     EXPECT_EQ(window.ShownPage(), 1);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(window.txtPassword[i]->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ConfigPcTest, PortAndSpeedGoToTheLinkAndTheIniFile) {
+    link.setPortOpen(true);
+    wConfigPc window(link);
+    window.show();
+    window.cboPort->setCurrentIndex(1);  // "2  (scripted:2)"
+    window.cboBauds->setCurrentIndex(window.cboBauds->findText("2400"));
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(link.CommPort(), 2);
+    EXPECT_TRUE(link.PortOpen());
+    EXPECT_EQ(link.CommBauds(), 2400);
+    EXPECT_EQ(GetIniParam("Communication", "Port", ""), "2");
+    EXPECT_EQ(GetIniParam("Communication", "Bauds", ""), "2400");
+}
+
+TEST_F(ConfigPcTest, PortWithoutADeviceKeepsTheWindowAndTheIniFile) {
+    port->setPresentDevices({"scripted:1", "scripted:2"});
+    link.setPortOpen(true);
+    wConfigPc window(link);
+    window.show();
+    window.cboPort->setEditText("5");
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10101"));
+    EXPECT_EQ(recorder.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(GetIniParam("Communication", "Port", "none"), "none");
+    EXPECT_EQ(link.CommPort(), 1);  // the link stays on the port it had, still open
+    EXPECT_TRUE(link.PortOpen());
+    EXPECT_TRUE(window.cmdButtons[2]->isEnabled());
+
+    window.cboPort->setEditText("2");  // a port that exists: now it goes through
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(GetIniParam("Communication", "Port", ""), "2");
+}
+
+TEST_F(ConfigPcTest, PortTextThatIsNoNumberIsReported) {
+    std::vector<ErrorReport> reports;
+    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    wConfigPc window(link);
+    window.show();
+    window.cboPort->setEditText("abc");
+    QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
+    SetErrorSink(previous);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].where, "wConfigPc.Apply");
+    EXPECT_EQ(reports[0].number, 13);
+    EXPECT_EQ(link.CommPort(), 1);
 }
 
 TEST(PortList, EntriesAndNumbers) {
