@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 #include "LinkCommands.h"
+#include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
 // functions); the parser and the runner need no change.
@@ -11,7 +12,7 @@ const std::vector<CliCommand>& CliCommands() {
         // (configuration transfer and file format; add their rows here)
 
         // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
-        // (RunSettingsCommand of SettingsCommand.h; add its row here)
+        rows.push_back(SettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         // (add their rows here)
