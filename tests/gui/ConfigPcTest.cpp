@@ -25,7 +25,8 @@ namespace {
 
 class ConfigPcTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Passwords are hashed on purpose slowly: only the tests that need them store them.
+    void storeLevelPasswords() {
         StorePassword(11, "conf");
         StorePassword(12, "");
         StorePassword(13, "trans");
@@ -68,7 +69,7 @@ TEST_F(ConfigPcTest, PasswordPages) {
         {"new and confirmation differ", 2, "conf", "a", "b", "1191", 11, "conf"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        storeLevelPasswords();
         recorder.messages.clear();
         wConfigPc window(link);
         window.show();
@@ -91,6 +92,7 @@ TEST_F(ConfigPcTest, PasswordPages) {
 }
 
 TEST_F(ConfigPcTest, FailingPageCannotBeLeft) {
+    storeLevelPasswords();
     wConfigPc window(link);
     window.show();
     window.tbsTabs->setCurrentIndex(2);  // page 3
@@ -106,6 +108,7 @@ TEST_F(ConfigPcTest, FailingPageCannotBeLeft) {
 }
 
 TEST_F(ConfigPcTest, LeavingAPageStoresIt) {
+    storeLevelPasswords();
     wConfigPc window(link);
     window.show();
     window.tbsTabs->setCurrentIndex(2);
@@ -188,7 +191,7 @@ TEST_F(ConfigPcTest, LanguageChangeReachesEveryOpenWindow) {
     wAskForSave question;
     password.show();
     question.show();
-    const QString before = question.cmdOk->text();
+    const QString before = question.windowTitle();
 
     wConfigPc window(link);
     int refreshes = 0;
@@ -200,8 +203,9 @@ TEST_F(ConfigPcTest, LanguageChangeReachesEveryOpenWindow) {
     EXPECT_EQ(CurrentLanguage(), languages[1]);
     EXPECT_EQ(GetIniParam("General", "Language", ""), languages[1]);
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(question.cmdOk->text(), GetText("15"));
-    EXPECT_NE(question.cmdOk->text(), before);
+    EXPECT_EQ(question.windowTitle(), GetText("3000"));
+    EXPECT_NE(question.windowTitle(), before);
+    EXPECT_EQ(password.cmdBoutons[0]->text(), GetText("12"));
     EXPECT_EQ(password.windowTitle(), GetText("1135"));
     EXPECT_EQ(password.lblPassword->text(), GetText("1505"));
     EXPECT_EQ(window.windowTitle(), GetText("1100"));
