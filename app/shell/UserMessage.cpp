@@ -6,6 +6,8 @@
 namespace {
 
 void showBox(QWidget* parent, const UserMessage& message) {
+    if (!parent)
+        parent = QApplication::activeWindow();
     QMessageBox box(message.icon, QApplication::applicationName(), message.text, QMessageBox::Ok, parent);
     box.exec();
 }

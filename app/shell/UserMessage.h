@@ -15,8 +15,8 @@ struct UserMessage {
 
 using UserMessageSink = std::function<void(QWidget* parent, const UserMessage&)>;
 
-// Shows `text` with `icon` and an OK button, modally over `parent`. Called from another thread (a
-// transfer's worker), it waits while the box is shown on the user-interface thread.
+// Shows `text` with `icon` and an OK button, modally over `parent` (the active window when null). Called from
+// another thread (a transfer's worker), it waits while the box is shown on the user-interface thread.
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon);
 
 // Replaces the message sink and returns the previous one; an empty sink restores the real box.

@@ -6,13 +6,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <optional>
 
 #include "Divers.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "Nationality.h"
-#include "TavoComCtrl.h"
 #include "UserMessage.h"
 #include "VigilMemClass.h"
 
@@ -92,9 +90,6 @@ void wProgress::startTransfer() {
 int32_t wProgress::Transfer() {
     if (!mclsConf || (Action != 0 && Action != 1))
         return 0;
-    std::optional<TavoComCtrl::Claim> claim;
-    if (TavoComCtrl* link = mclsConf->Link())
-        claim.emplace(*link);
     return Action == 0 ? mclsConf->ReadFromVigil(nSlave) : mclsConf->SaveToVigil(nSlave);
 }
 

@@ -17,10 +17,10 @@ class VigilMemClass;
 // transfer 10 ms after it shows (tmrStart), closes itself when the transfer ends, and the caller reads
 // Result().
 //
-// The transfer runs on a worker thread that holds the Claim of the image's link from start to end, so no
-// other exchange with the unit can slip in; the window stays modal and keeps repainting meanwhile, and the
-// user cannot close it. The image's progress events (Avanc, Phase), raised on the worker thread, are
-// shown on the window's thread. A non-zero result shows text 10100 with the result in parentheses.
+// The transfer runs on a worker thread; the image's transfer claims its link from start to end, so no
+// other exchange with the unit can slip in. The window stays modal and keeps repainting meanwhile, and
+// the user cannot close it. The image's progress events (Avanc, Phase), raised on the worker thread,
+// are shown on the window's thread. A non-zero result shows text 10100 with the result in parentheses.
 class wProgress : public QDialog, public TavoWindow {
 public:
     explicit wProgress(QWidget* parent = nullptr);
@@ -45,7 +45,7 @@ public:
     QTimer* tmrStart;
 
 protected:
-    // The transfer itself, on the worker thread: the link claimed, then ReadFromVigil or SaveToVigil.
+    // The transfer itself, on the worker thread: ReadFromVigil or SaveToVigil of mclsConf.
     virtual int32_t Transfer();
 
     void reject() override;  // nothing: the user cannot close the window, it closes itself

@@ -11,8 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "ErrorHandling.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
+#include "ScriptedSerialPort.h"
+#include "TavoComCtrl.h"
+#include "VigilMemClass.h"
 #include "wProgress.h"
 
 namespace {
@@ -120,6 +124,40 @@ TEST(Progress, WindowStaysAliveAndShutDuringALongTransfer) {
     EXPECT_GT(maxValueSeenWhileRunning, 0);
     EXPECT_FALSE(closedWhileRunning);
     EXPECT_EQ(window.prgBar->value(), 100);
+}
+
+// The real transfer of an image, towards a unit that never answers.
+TEST(Progress, SilentUnitEndsWithResultOneWhileTheLinkIsClaimed) {
+    MessageRecorder recorder;
+    std::vector<ErrorReport> reports;
+    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    TavoComCtrl link{std::make_unique<ScriptedSerialPort>()};  // no reply hook: silence
+    link.setTimeOut(150);
+    link.setMaxRetry(1);
+    link.setPortOpen(true);
+    VigilMemClass image(&link);
+    wProgress window;
+    window.mclsConf = &image;
+    window.nSlave = 1;
+    window.Action = 0;
+
+    bool claimedSeen = false;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (window.Running() && link.IsClaimedElsewhere())
+            claimedSeen = true;
+    });
+    probe.start();
+    window.exec();
+    SetErrorSink(previous);
+
+    EXPECT_EQ(window.Result(), 1);  // eCommErrTimeOut
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10100") + " (1)");
+    EXPECT_TRUE(claimedSeen);
+    EXPECT_FALSE(link.IsClaimedElsewhere());
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace
