@@ -8,20 +8,17 @@
 #include "ErrorHandling.h"
 #include "Nationality.h"
 #include "UserMessage.h"
+#include "WindowControls.h"
 
 wAskForSave::wAskForSave(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("wAskForSave");
     setProperty("tag", 3000);
 
-    frmAsk = new QGroupBox(this);
-    frmAsk->setObjectName("frmAsk");
-    frmAsk->setProperty("tag", 3100);
+    frmAsk = NewControl<QGroupBox>(this, "frmAsk", 3100);
     auto* options = new QVBoxLayout(frmAsk);
     for (int i = 0; i < 4; ++i) {
-        optAskOption[i] = new QRadioButton(frmAsk);
-        optAskOption[i]->setObjectName(QString("optAskOption_%1").arg(i));
-        optAskOption[i]->setProperty("tag", 3111 + i);
+        optAskOption[i] = NewControl<QRadioButton>(frmAsk, QString("optAskOption_%1").arg(i), 3111 + i);
         options->addWidget(optAskOption[i]);
         connect(optAskOption[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -29,9 +26,7 @@ wAskForSave::wAskForSave(QWidget* parent)
         });
     }
 
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName("cmdOk");
-    cmdOk->setProperty("tag", 15);
+    cmdOk = NewControl<QPushButton>(this, "cmdOk", 15);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
 

@@ -1,6 +1,5 @@
 #include "wCommError.h"
 
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -11,6 +10,7 @@
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "Nationality.h"
+#include "WindowControls.h"
 
 QColor InvertedColour(const QColor& colour) {
     return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
@@ -21,27 +21,20 @@ wCommError::wCommError(QWidget* parent)
     setObjectName("wCommError");
     setWindowTitle(" ");
 
-    lblWarning = new QLabel(this);
-    lblWarning->setObjectName("lblWarning");
-    lblWarning->setProperty("tag", 10100);
+    lblWarning = NewControl<QLabel>(this, "lblWarning", 10100);
     lblWarning->setAlignment(Qt::AlignCenter);
     lblWarning->setWordWrap(true);
-    QFont font = lblWarning->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 2);
-    lblWarning->setFont(font);
+    SetBold(lblWarning, 2.0);
     setWarningColour(QColor(0, 0, 255));
 
-    cmdQuit = new QPushButton(this);
-    cmdQuit->setObjectName("cmdQuit");
+    cmdQuit = NewControl<QPushButton>(this, "cmdQuit");
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblWarning);
     layout->addWidget(cmdQuit, 0, Qt::AlignHCenter);
 
-    tmrBlink = new QTimer(this);
-    tmrBlink->setObjectName("tmrBlink");
+    tmrBlink = NewControl<QTimer>(this, "tmrBlink");
     tmrBlink->setInterval(1000);
     connect(tmrBlink, &QTimer::timeout, this, [this] { tmrBlink_Timer(); });
 

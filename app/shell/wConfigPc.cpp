@@ -27,20 +27,13 @@
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "UserMessage.h"
+#include "WindowControls.h"
 
 namespace {
 
 constexpr int kPortCount = 8;  // the list offers ports 1 to 8; others may be typed
 constexpr int kAckLinesMax = 500;
 const char* const kBauds[] = {"9600", "4800", "2400", "1200"};
-
-template <class W>
-W* named(W* widget, const QString& name, int tag = 0) {
-    widget->setObjectName(name);
-    if (tag != 0)
-        widget->setProperty("tag", tag);
-    return widget;
-}
 
 // The password page p (2, 3, 4) keeps its old, new and confirmation boxes at 3(p-2), +1, +2.
 int firstBoxOf(int page) {
@@ -81,11 +74,11 @@ wConfigPc::wConfigPc(TavoComCtrl& link, QWidget* parent) : QDialog(parent), ComC
         return FilesPathsInstance().ChooseDirectory(owner, prompt, start, true);
     };
 
-    tbsTabs = named(new QTabBar(this), "tbsTabs");
-    stkPages = named(new QStackedWidget(this), "stkPages");
+    tbsTabs = NewControl<QTabBar>(this, "tbsTabs");
+    stkPages = NewControl<QStackedWidget>(this, "stkPages");
     for (int i = 0; i < 5; ++i) {
         tbsTabs->addTab(QString());
-        frmPage[i] = named(new QFrame, QString("frmPage_%1").arg(i + 1));
+        frmPage[i] = NewControl<QFrame>(nullptr, QString("frmPage_%1").arg(i + 1));
         frmPage[i]->setFrameShape(QFrame::NoFrame);
         stkPages->addWidget(frmPage[i]);
     }
@@ -107,14 +100,14 @@ wConfigPc::wConfigPc(TavoComCtrl& link, QWidget* parent) : QDialog(parent), ComC
 void wConfigPc::buildPage1() {
     const int tags[4] = {1111, 1112, 0, 1113};
     for (int i = 0; i < 4; ++i)
-        lblLabel[i] = named(new QLabel(frmPage[0]), QString("lblLabel_%1").arg(i), tags[i]);
+        lblLabel[i] = NewControl<QLabel>(frmPage[0], QString("lblLabel_%1").arg(i), tags[i]);
     lblLabel[2]->setText("COM");
-    cboPort = named(new QComboBox(frmPage[0]), "cboPort");
+    cboPort = NewControl<QComboBox>(frmPage[0], "cboPort");
     cboPort->setEditable(true);
     cboPort->setInsertPolicy(QComboBox::NoInsert);
-    cboBauds = named(new QComboBox(frmPage[0]), "cboBauds");
+    cboBauds = NewControl<QComboBox>(frmPage[0], "cboBauds");
     for (const char* bauds : kBauds) cboBauds->addItem(bauds);
-    cboLanguage = named(new QComboBox(frmPage[0]), "cboLanguage");
+    cboLanguage = NewControl<QComboBox>(frmPage[0], "cboLanguage");
 
     auto* grid = new QGridLayout(frmPage[0]);
     grid->addWidget(lblLabel[0], 0, 0);
@@ -137,9 +130,8 @@ void wConfigPc::buildPasswordPage(int page) {
     auto* grid = new QGridLayout(frame);
     for (int j = 0; j < 3; ++j) {
         const int box = firstBoxOf(page) + j;
-        lblPassword[box] = named(new QLabel(frame), QString("lblPassword_%1").arg(box), 1131 + j);
-        txtPassword[box] = named(new QLineEdit(frame), QString("txtPassword_%1").arg(box));
-        txtPassword[box]->setEchoMode(QLineEdit::Password);
+        lblPassword[box] = NewControl<QLabel>(frame, QString("lblPassword_%1").arg(box), 1131 + j);
+        txtPassword[box] = NewPasswordBox(frame, QString("txtPassword_%1").arg(box));
         txtPassword[box]->installEventFilter(this);
         connect(txtPassword[box], &QLineEdit::textChanged, this, [this] { markChanged(nullptr); });
         grid->addWidget(lblPassword[box], j, 0);
@@ -150,24 +142,25 @@ void wConfigPc::buildPasswordPage(int page) {
 
 void wConfigPc::buildPage5() {
     QFrame* frame = frmPage[4];
-    lblHistoDir = named(new QLabel(frame), "lblHistoDir", 1151);
-    txtHistoDir = named(new QLineEdit(frame), "txtHistoDir");
+    lblHistoDir = NewControl<QLabel>(frame, "lblHistoDir", 1151);
+    txtHistoDir = NewControl<QLineEdit>(frame, "txtHistoDir");
     txtHistoDir->setReadOnly(true);
-    cmdHistoDIr = named(new QPushButton("...", frame), "cmdHistoDIr");
+    cmdHistoDIr = NewControl<QPushButton>(frame, "cmdHistoDIr");
+    cmdHistoDIr->setText("...");
     connect(cmdHistoDIr, &QPushButton::clicked, this, [this] { cmdHistoDIr_Click(); });
 
-    frmHistoPeriod = named(new QGroupBox(frame), "frmHistoPeriod", 1152);
+    frmHistoPeriod = NewControl<QGroupBox>(frame, "frmHistoPeriod", 1152);
     auto* periods = new QVBoxLayout(frmHistoPeriod);
     for (int i = 0; i < 3; ++i) {
         optHistoPeriod[i] =
-            named(new QRadioButton(frmHistoPeriod), QString("optHistoPeriod_%1").arg(i), 1153 + i);
+            NewControl<QRadioButton>(frmHistoPeriod, QString("optHistoPeriod_%1").arg(i), 1153 + i);
         periods->addWidget(optHistoPeriod[i]);
         connect(optHistoPeriod[i], &QRadioButton::toggled, this, [this] { markChanged(nullptr); });
     }
 
-    frmAckLines = named(new QGroupBox(frame), "frmAckLines", 1160);
-    lblAckLines = named(new QLabel(frmAckLines), "lblAckLines", 1161);
-    txtAckLines = named(new QSpinBox(frmAckLines), "txtAckLines");
+    frmAckLines = NewControl<QGroupBox>(frame, "frmAckLines", 1160);
+    lblAckLines = NewControl<QLabel>(frmAckLines, "lblAckLines", 1161);
+    txtAckLines = NewControl<QSpinBox>(frmAckLines, "txtAckLines");
     txtAckLines->setRange(0, kAckLinesMax);
     connect(txtAckLines, &QSpinBox::valueChanged, this, [this] { markChanged(&ackChanged_); });
     auto* ack = new QHBoxLayout(frmAckLines);
@@ -186,7 +179,7 @@ void wConfigPc::buildPage5() {
 void wConfigPc::buildButtons() {
     const int captions[3] = {12, 15, 14};
     for (int i = 0; i < 3; ++i) {
-        cmdButtons[i] = named(new QPushButton(this), QString("cmdButtons_%1").arg(i), captions[i]);
+        cmdButtons[i] = NewControl<QPushButton>(this, QString("cmdButtons_%1").arg(i), captions[i]);
         cmdButtons[i]->setAutoDefault(false);
         connect(cmdButtons[i], &QPushButton::clicked, this, [this, i] { cmdButtons_Click(i); });
     }

@@ -6,26 +6,15 @@
 #include <QPushButton>
 
 #include "Nationality.h"
+#include "WindowControls.h"
 
 wPassword::wPassword(QWidget* parent) : QDialog(parent) {
     setObjectName("wPassword");
     setProperty("tag", 1135);
 
-    lblPassword = new QLabel(this);
-    lblPassword->setObjectName("lblPassword");
-    lblPassword->setProperty("tag", 1505);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName("txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-
-    const int captions[2] = {12, 15};
-    for (int i = 0; i < 2; ++i) {
-        cmdBoutons[i] = new QPushButton(this);
-        cmdBoutons[i]->setObjectName(QString("cmdBoutons_%1").arg(i));
-        cmdBoutons[i]->setProperty("tag", captions[i]);
-        connect(cmdBoutons[i], &QPushButton::clicked, this, [this, i] { cmdBoutons_Click(i); });
-    }
-    cmdBoutons[1]->setDefault(true);
+    lblPassword = NewControl<QLabel>(this, "lblPassword", 1505);
+    txtPassword = NewPasswordBox(this, "txtPassword");
+    NewCancelOkButtons(this, cmdBoutons, [this](int index) { cmdBoutons_Click(index); });
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(lblPassword, 0, 0);

@@ -1,6 +1,5 @@
 #include "wProgress.h"
 
-#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
@@ -13,23 +12,19 @@
 #include "Nationality.h"
 #include "UserMessage.h"
 #include "VigilMemClass.h"
+#include "WindowControls.h"
 
 wProgress::wProgress(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("wProgress");
     setModal(true);
 
-    lblPrompt = new QLabel(this);
-    lblPrompt->setObjectName("lblPrompt");
-    QFont bold = lblPrompt->font();
-    bold.setBold(true);
-    lblPrompt->setFont(bold);
-    prgBar = new QProgressBar(this);
-    prgBar->setObjectName("prgBar");
+    lblPrompt = NewControl<QLabel>(this, "lblPrompt");
+    SetBold(lblPrompt);
+    prgBar = NewControl<QProgressBar>(this, "prgBar");
     prgBar->setRange(0, 100);
     prgBar->setValue(0);
-    lblPhase = new QLabel(this);
-    lblPhase->setObjectName("lblPhase");
+    lblPhase = NewControl<QLabel>(this, "lblPhase");
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPrompt);
@@ -37,8 +32,7 @@ wProgress::wProgress(QWidget* parent)
     layout->addWidget(lblPhase);
     setMinimumWidth(400);
 
-    tmrStart = new QTimer(this);
-    tmrStart->setObjectName("tmrStart");
+    tmrStart = NewControl<QTimer>(this, "tmrStart");
     tmrStart->setInterval(10);
     tmrStart->setSingleShot(true);
     connect(tmrStart, &QTimer::timeout, this, [this] { tmrStart_Timer(); });

@@ -16,6 +16,7 @@
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "Nationality.h"
+#include "WindowControls.h"
 
 QString ProgramVersion() {
     return QStringLiteral(TAVO_VERSION_TEXT);
@@ -33,25 +34,6 @@ QString LogoPath(const QString& setting, const QString& dataDirectory) {
     return file.isFile() ? file.absoluteFilePath() : QString();
 }
 
-namespace {
-
-QLabel* newLabel(QWidget* parent, const char* name, QVariant tag = QVariant()) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    if (tag.isValid())
-        label->setProperty("tag", tag);
-    return label;
-}
-
-void makeBold(QLabel* label, qreal scale) {
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * scale);
-    label->setFont(font);
-}
-
-}  // namespace
-
 wSplash::wSplash(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("wSplash");
@@ -64,30 +46,22 @@ wSplash::wSplash(QWidget* parent)
 }
 
 void wSplash::buildControls() {
-    lblProductName = newLabel(this, "lblProductName");
+    lblProductName = NewControl<QLabel>(this, "lblProductName");
     lblProductName->setText("Vigil");
-    makeBold(lblProductName, 2.5);
-    lblCompanyProduct = newLabel(this, "lblCompanyProduct", 1501);
-    lblVersion = newLabel(this, "lblVersion");
-    lblCopyright = newLabel(this, "lblCopyright");
-    lblCompany = newLabel(this, "lblCompany");
-    makeBold(lblCompany, 1.0);
-    lblAddress = newLabel(this, "lblAddress");
-    imgLogo = newLabel(this, "imgLogo");
-    Image1 = newLabel(this, "Image1");
+    SetBold(lblProductName, 2.5);
+    lblCompanyProduct = NewControl<QLabel>(this, "lblCompanyProduct", 1501);
+    lblVersion = NewControl<QLabel>(this, "lblVersion");
+    lblCopyright = NewControl<QLabel>(this, "lblCopyright");
+    lblCompany = NewControl<QLabel>(this, "lblCompany");
+    SetBold(lblCompany);
+    lblAddress = NewControl<QLabel>(this, "lblAddress");
+    imgLogo = NewControl<QLabel>(this, "imgLogo");
+    Image1 = NewControl<QLabel>(this, "Image1");
     Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
-    lblPassword = newLabel(this, "lblPassword", 1505);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName("txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    const int captions[2] = {12, 15};
-    for (int i = 0; i < 2; ++i) {
-        cmdBoutons[i] = new QPushButton(this);
-        cmdBoutons[i]->setObjectName(QString("cmdBoutons_%1").arg(i));
-        cmdBoutons[i]->setProperty("tag", captions[i]);
-        connect(cmdBoutons[i], &QPushButton::clicked, this, [this, i] { cmdBoutons_Click(i); });
-    }
-    lblManufacturer = newLabel(this, "lblManufacturer");
+    lblPassword = NewControl<QLabel>(this, "lblPassword", 1505);
+    txtPassword = NewPasswordBox(this, "txtPassword");
+    NewCancelOkButtons(this, cmdBoutons, [this](int index) { cmdBoutons_Click(index); });
+    lblManufacturer = NewControl<QLabel>(this, "lblManufacturer");
     lblManufacturer->setText(QString("Qt %1").arg(qVersion()));
 }
 
