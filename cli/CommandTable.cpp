@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "ConfigCommands.h"
 #include "LinkCommands.h"
 #include "SettingsCommand.h"
 
@@ -9,7 +10,7 @@ const std::vector<CliCommand>& CliCommands() {
         std::vector<CliCommand> rows = LinkCommands();
 
         // Configuration image: read-config FILE, write-config FILE, new-config FILE, dump-config FILE.
-        // (configuration transfer and file format; add their rows here)
+        for (CliCommand& row : ConfigCommands()) rows.push_back(std::move(row));
 
         // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
         rows.push_back(SettingsCliCommand());
