@@ -1,0 +1,87 @@
+// tavo [--simulate] [--device PATH] [--data-dir DIR]
+//
+// The Tavo program: configures and supervises a Vigil central unit on a serial line. --simulate starts
+// a simulated unit inside the program, on a pseudo-terminal, with the demonstration configuration and
+// events, and points the link at it; --device gives the serial device of this run; --data-dir the
+// folder of the databases and the ini file.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "DataDirectory.h"
+#include "QtMessageBoxes.h"
+#include "VigilSimulator.h"
+#include "wMain.h"
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+// A file of the demonstration: in the data directory, else beside the program.
+QString demoFile(const QString& name) {
+    for (const QString& dir : {DataDirectory::Path(), QCoreApplication::applicationDirPath()}) {
+        const QString path = QDir(dir).filePath(name);
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
+
+std::unique_ptr<VigilSimulator> startSimulator(QString& device) {
+    VigilSimulator::Options options;
+    options.configFile = demoFile("demo.cfg").toStdString();
+    options.scenarioFile = demoFile("demo-events.scn").toStdString();
+    auto simulator = std::make_unique<VigilSimulator>(options);
+    device = QString::fromStdString(simulator->StartPty());
+    return simulator;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("tavo");
+    QApplication::setApplicationDisplayName("TAVO");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Configures and supervises a Vigil central unit over a serial line.");
+    parser.addHelpOption();
+    const QCommandLineOption simulate("simulate", "Work with a simulated central unit inside the program.");
+    const QCommandLineOption device("device", "Serial device of the central unit for this run.", "PATH");
+    const QCommandLineOption dataDir("data-dir", "Folder of the databases and of tavo.ini.", "DIR");
+    parser.addOptions({simulate, device, dataDir});
+    parser.process(app);
+    if (parser.isSet(simulate) && parser.isSet(device)) {
+        QTextStream(stderr) << "tavo: --simulate and --device exclude each other" << Qt::endl;
+        return kUsageError;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        QTextStream(stderr) << "tavo: unexpected argument " << parser.positionalArguments().first() << Qt::endl;
+        return kUsageError;
+    }
+    if (parser.isSet(dataDir)) DataDirectory::SetOverride(parser.value(dataDir));
+
+    InstallQtMessageBoxes();
+
+    QString devicePath = parser.value(device);
+    std::unique_ptr<VigilSimulator> simulator;
+    if (parser.isSet(simulate)) {
+        try {
+            simulator = startSimulator(devicePath);
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "tavo: cannot start the simulated unit: " << e.what() << Qt::endl;
+            return 1;
+        }
+    }
+
+    wMain window;
+    if (!devicePath.isEmpty()) window.setDeviceOverride(devicePath);
+    if (!window.Load()) return 1;
+    const int status = app.exec();
+    if (simulator) simulator->Stop();
+    return status;
+}
