@@ -1,10 +1,13 @@
 #include "MessageBoxes.h"
 
+#include <QApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <mutex>
 
 #include "ErrorHandling.h"
+#include "QtMessageBoxes.h"
+#include "UserMessage.h"
 
 namespace {
 
@@ -69,10 +72,15 @@ FileBoxHandler SetFileBoxHandler(FileBoxHandler handler) {
 }
 
 QString ProgramTitle() {
-    return QStringLiteral("Tavo");
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Tavo") : name;
 }
 
 MsgAnswer MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer) {
+    if (buttons == MsgButtons::OkOnly) {
+        ShowMessage(QApplication::activeWindow(), text, QtIcon(icon));
+        return MsgAnswer::Ok;
+    }
     const MsgBoxRequest request{text, ProgramTitle(), icon, buttons, defaultAnswer};
     const MsgBoxHandler handler = current(msgBoxHandler());
     return handler ? handler(request) : stderrMsgBox(request);
@@ -95,5 +103,7 @@ QString GetFileName(const QString& filter, bool save, const QString& fileName, c
 }
 
 void RouteErrorReportsToMsgBox() {
-    SetErrorSink([](const ErrorReport& report) { MsgBox(report.message, MsgIcon::Critical); });
+    SetErrorSink([](const ErrorReport& report) {
+        ShowMessage(QApplication::activeWindow(), report.message, QMessageBox::Critical);
+    });
 }

@@ -4,11 +4,14 @@
 #include <functional>
 #include <optional>
 
-// The message, input and file boxes of the program. Windows ask through MsgBox, InputBox and
-// GetFileName; where the box appears is a handler: the real modal boxes in the program
+// The questions, input and file boxes of the program. Windows ask through MsgBox, InputBox and
+// GetFileName; where a box appears is a handler: the real modal boxes in the program
 // (InstallQtMessageBoxes, QtMessageBoxes.h), scripted answers in the tests. Without a handler a box is
 // written to stderr and answered with its default button (an input or file box as cancelled), so
 // nothing ever waits for a user who is not there.
+//
+// A plain message (MsgBox with the OK button alone) is shown through ShowMessage (UserMessage.h), the
+// one way every window of the program tells the user something; only questions reach the handler.
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { OkOnly, OkCancel, YesNo };
@@ -63,5 +66,5 @@ QString InputBox(const QString& prompt, const QString& proposal = QString());
 QString GetFileName(const QString& filter, bool save, const QString& fileName, const QString& initialDirectory,
                     const QString& title, int filterIndex);
 
-// Hands the error reports (ErrorHandling.h) to MsgBox: error icon, OK button, the program's title.
+// Hands the error reports (ErrorHandling.h) to ShowMessage: error icon, OK button.
 void RouteErrorReportsToMsgBox();

@@ -10,17 +10,6 @@
 
 namespace {
 
-QMessageBox::Icon qtIcon(MsgIcon icon) {
-    switch (icon) {
-        case MsgIcon::Critical: return QMessageBox::Critical;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Information: return QMessageBox::Information;
-        case MsgIcon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
-
 QMessageBox::StandardButton qtButton(MsgAnswer answer) {
     switch (answer) {
         case MsgAnswer::Ok: return QMessageBox::Ok;
@@ -53,7 +42,7 @@ MsgAnswer answerOf(int button, MsgButtons buttons) {
 }
 
 MsgAnswer showMessageBox(const MsgBoxRequest& request) {
-    QMessageBox box(qtIcon(request.icon), request.title, request.text, qtButtons(request.buttons),
+    QMessageBox box(QtIcon(request.icon), request.title, request.text, qtButtons(request.buttons),
                     QApplication::activeWindow());
     box.setDefaultButton(qtButton(request.defaultAnswer));
     return answerOf(box.exec(), request.buttons);
@@ -97,6 +86,17 @@ QString showFileBox(const FileBoxRequest& request) {
 }
 
 }  // namespace
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
 
 void InstallQtMessageBoxes() {
     SetMsgBoxHandler(showMessageBox);

@@ -44,7 +44,7 @@ std::unique_ptr<VigilSimulator> startSimulator(QString& device) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("tavo");
+    QApplication::setApplicationName("Tavo");
     QApplication::setApplicationDisplayName("TAVO");
 
     QCommandLineParser parser;

@@ -110,7 +110,9 @@ void wMain::buildMenus() {
     menus_.value("mnuFile")->addAction(mruTemplate);
     mnuFileMRU.push_back(mruTemplate);
 
-    for (const QString& name : WindowsNotBuiltYet()) items_.value(name)->setEnabled(false);
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        if (!isSeparatorItem(it.value())) setItemEnabled(it.value(), it.key(), true);
+    setItemEnabled(mruTemplate, mruTemplate->objectName(), true);
 }
 
 void wMain::buildToolbar() {
@@ -123,7 +125,7 @@ void wMain::buildToolbar() {
         button->setObjectName("tbrTools_" + key);
         button->setProperty("key", key);
         button->setToolTip(QString());
-        if (IsNotBuiltYet(key)) button->setEnabled(false);
+        setItemEnabled(button, key, true);
         tbrTools->addAction(button);
         buttons_.insert(key, button);
     }
@@ -170,14 +172,21 @@ bool wMain::MenuEnable(const QString& item) const {
     return action && action->isEnabled();
 }
 
+// The access level grants the item; it is enabled when its window exists too.
 void wMain::setItemEnabled(QAction* item, const QString& name, bool enabled) {
+    item->setProperty("granted", enabled);
     item->setEnabled(enabled && !IsNotBuiltYet(name));
+}
+
+bool wMain::MenuGranted(const QString& item) const {
+    const QAction* action = MenuItem(item);
+    return action && action->property("granted").toBool();
 }
 
 void wMain::setMenuEnable(bool enabled) {
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
         if (!isSeparatorItem(it.value())) setItemEnabled(it.value(), it.key(), enabled);
-    for (QAction* item : mnuFileMRU) item->setEnabled(enabled);
+    for (QAction* item : mnuFileMRU) setItemEnabled(item, item->objectName(), enabled);
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) setItemEnabled(it.value(), it.key(), enabled);
 }
 
@@ -241,7 +250,7 @@ void wMain::showRecentFiles() {
         const int index = int(mnuFileMRU.size());
         auto* item = new QAction(this);
         item->setObjectName(QString("mnuFileMRU_%1").arg(index));
-        item->setEnabled(templ->isEnabled());
+        setItemEnabled(item, item->objectName(), templ->property("granted").toBool());
         connect(item, &QAction::triggered, this, [this, index] { mnuFileMRU_Click(index); });
         fileMenu->addAction(item);
         mnuFileMRU.push_back(item);

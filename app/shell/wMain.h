@@ -71,6 +71,9 @@ public:
     void setMenuEnable(bool enabled);
     void setMenuEnable(const QString& item, bool enabled);
 
+    // Whether the access level grants the item, whether or not its window is built yet.
+    bool MenuGranted(const QString& item) const;
+
     // The menu item or menu of that control name (recent-file items as mnuFileMRU_<i>), or nullptr.
     QAction* MenuItem(const QString& name) const;
     // The toolbar button of that key, or nullptr.

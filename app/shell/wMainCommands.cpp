@@ -184,9 +184,9 @@ void wMain::mnuVigilSelect_Click() {
 // Runs a whole transfer (0 read, 1 write) of the image with the unit in the progress window.
 int wMain::runTransfer(VigilMemClass& conf, int action) {
     wProgress progress(this);
-    progress.setMclsConf(&conf);
-    progress.setNSlave(GestNum());
-    progress.setAction(action);
+    progress.mclsConf = &conf;
+    progress.nSlave = GestNum();
+    progress.Action = action;
     progress.exec();
     return progress.Result();
 }
@@ -212,7 +212,8 @@ void wMain::mnuVigilWrite_Click() {
 
 void wMain::mnuConfigPc_Click() {
     TrappedCall("wMain.mnuConfigPc_Click", [&] {
-        wConfigPc settings(this);
+        wConfigPc settings(*ComCtrl_, this);
+        settings.RefreshConfPreview = [] { ::RefreshConfPreview(); };
         settings.exec();
     });
 }
@@ -242,8 +243,7 @@ void wMain::mnuHelpFind_Click() {
 void wMain::mnuHelpAbout_Click() {
     TrappedCall("wMain.mnuHelpAbout_Click", [&] {
         wSplash about(this);
-        about.SetAboutForm();
-        about.exec();
+        about.ShowAbout();
     });
 }
 

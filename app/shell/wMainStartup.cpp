@@ -149,7 +149,7 @@ void wMain::applyIniDevices() {
 
 void wMain::askLanguageAtFirstRun() {
     if (!GetIniParam("General", "Language", "").isEmpty()) return;
-    wConfigPc settings(this);
+    wConfigPc settings(*ComCtrl_, this);
     settings.SetFirstRunForm();
     settings.exec();
 }
@@ -168,9 +168,8 @@ bool wMain::Login() {
         buttons_.value("mnuConfigPc")->setVisible(true);
         // 2. and 3.
         wSplash splash(this);
-        splash.SetLoginForm();
-        splash.exec();
-        if (!splash.mbOk()) return false;
+        splash.ShowLogin();
+        if (!splash.mbOk) return false;
         const QString password = splash.Password();
         // 4. to 11.
         if (PasswordMatches(10, password)) {
