@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "TavoComCtrl.h"
+
+// The command layer of the central unit: its status word, its command block and the few operations
+// built on them (clock, firmware version, module detection). Every operation takes the link and the
+// unit number, runs synchronously on the caller's thread, and returns the link's CommErrorConstants
+// extended by eCommErrBusy (7) for a unit that stays busy.
+//
+// A run-time error inside an operation (a serial-port error raised by the link, a clock that is no
+// date) is handed to the error report as "CommFunctions.<operation>". The operation then ends with
+// its fallback: out arguments not yet set keep the value the caller passed in; an exchange that a
+// port error stopped reports eCommErrTimeOut (VigilGetStatus: -1), so that no caller takes it for
+// a completed exchange; DetecterPanneau gives no value. A clock or version date that is not a valid
+// date is reported and the operation returns 0 with its out arguments untouched, as its callers
+// expect (they show a date only when one was set).
+
+// Registers of the unit used here (each block is always read or written whole at its own start).
+namespace VigilRegisters {
+inline constexpr int32_t Status = 1;      // 2 words: status word, event counter
+inline constexpr int32_t Command = 3;     // 3 words: one VigilCommand
+inline constexpr int32_t Reply = 4;       // the reply of the last command (detected module type)
+inline constexpr int32_t Clock = 4106;    // 6 words: year, month, day, hour, minute, second
+inline constexpr int32_t Version = 4107;  // 5 words: major, minor, day, month, year
+}  // namespace VigilRegisters
+
+// Bits of the status word (register 1).
+namespace VigilStatus {
+inline constexpr int EventCountMask = 0x00FF;  // events waiting in the unit's buffer
+inline constexpr int Busy = 0x2000;            // a command is in progress
+inline constexpr int Polling = 0x4000;         // module bus polling is on
+}  // namespace VigilStatus
+
+// The command record; start from all zero and fill only what the command needs. It goes to the unit
+// as registers 3, 4, 5 with the bytes paired low byte first: Param1*256+Code, Param3*256+Param2,
+// Param5*256+Param4.
+struct VigilCommand {
+    uint8_t Code = 0;
+    uint8_t Param1 = 0;  // as a rule a module number, 0 for all modules
+    uint8_t Param2 = 0;
+    uint8_t Param3 = 0;  // command 1: kind of acknowledgement; command 2: horn on/off
+    uint8_t Param4 = 0;
+    uint8_t Param5 = 0;
+};
+
+// The status word (0 or positive), or the negated link result (-1..-6) when the read failed. A
+// status word with bit 15 set is negative too and callers take it as a unit that does not answer.
+int16_t VigilGetStatus(TavoComCtrl& link, int16_t unit);
+
+// Writes the command block; with `wait`, then waits until the unit has carried the command out.
+// 0 done (or written, without wait), link result 1..6, or 7 (the unit stayed busy).
+int32_t SendCommand(TavoComCtrl& link, int16_t unit, const VigilCommand& cmd, bool wait);
+
+// Polls the status word every 100 ms until the unit clears its busy bit: 0 when it did, the link
+// result of a failed poll at once, 7 after 1000 polls (even when the 1000th finds it idle). Every 100
+// polls the unit is nudged with command 1, all parameters zero, sent without waiting.
+int32_t WaitForEndFunction(TavoComCtrl& link, int16_t unit);
+
+// The unit's clock. On a link failure `out` becomes a null date-time. The date-time is local time.
+int32_t GetTime(TavoComCtrl& link, int16_t unit, QDateTime& out);
+// Writes the year (full), month, day, hour, minute and second of `time` to the clock.
+int32_t SetTime(TavoComCtrl& link, int16_t unit, const QDateTime& time);
+
+// The firmware version as major "." minor read as a decimal number (3 and 2 give 3.2; minor 5 and 50
+// both give x.5), and its date. On a link failure the version is 0 and the date null.
+int32_t GetVersion(TavoComCtrl& link, int16_t unit, float& version, QDate& date);
+
+// Asks the unit to detect the type of module `module` (command 52, waited for) and reads the type
+// from the reply register. Gives the link or command result; `type` is set only on 0.
+int32_t DetectModuleType(TavoComCtrl& link, int16_t unit, int module, int32_t& type);
+// The same as a value: the detected type, or nothing when any step failed (callers take it as 0).
+std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module);
+
+// The pause between two status polls of WaitForEndFunction, by default a real sleep. Tests put in a
+// function that only counts. Returns the previous one; an empty function restores the real sleep.
+using CommandSleep = std::function<void(int ms)>;
+CommandSleep SetCommandSleep(CommandSleep sleep);

@@ -1,0 +1,106 @@
+#include "DataDirectory.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
+namespace {
+
+std::mutex& choiceMutex() {
+    static std::mutex m;
+    return m;
+}
+QString& overrideDir() {
+    static QString dir;
+    return dir;
+}
+QString& chosenDir() {
+    static QString dir;
+    return dir;
+}
+
+bool isWritableDirectory(const QString& dir) {
+    return !dir.isEmpty() && QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0;
+}
+
+QString programDirectory() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
+}
+
+// Copies each database the folder lacks from the first installed folder that has it; an existing
+// file is left as it is. The copy is made writable for its owner (the settings are updated).
+void seed(const QString& dir, const QStringList& installedDirs) {
+    for (const QString& name : DataDirectory::SeededFiles()) {
+        const QString target = dir + '/' + name;
+        if (QFileInfo::exists(target)) continue;
+        for (const QString& source : installedDirs) {
+            const QString from = source + '/' + name;
+            if (!QFileInfo(from).isFile()) continue;
+            const QString partial = target + ".part";
+            QFile::remove(partial);
+            if (QFile::copy(from, partial)) {
+                QFile::setPermissions(partial, QFile::permissions(partial) | QFile::WriteOwner | QFile::ReadOwner);
+                // A file that appeared meanwhile wins: rename never replaces an existing target.
+                if (!QFile::rename(partial, target)) QFile::remove(partial);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+const QStringList& DataDirectory::SeededFiles() {
+    static const QStringList files{"tavo1.dat", "tavo2.dat"};
+    return files;
+}
+
+void DataDirectory::SetOverride(const QString& directory) {
+    std::lock_guard lock(choiceMutex());
+    overrideDir() = directory;
+    chosenDir().clear();
+}
+
+void DataDirectory::Reset() {
+    std::lock_guard lock(choiceMutex());
+    chosenDir().clear();
+}
+
+QString DataDirectory::Path() {
+    std::lock_guard lock(choiceMutex());
+    if (chosenDir().isEmpty()) chosenDir() = Choose(CurrentInputs());
+    return chosenDir();
+}
+
+QString DataDirectory::FilePath(const QString& fileName) { return Path() + '/' + fileName; }
+
+DataDirectory::Inputs DataDirectory::CurrentInputs() {
+    Inputs inputs;
+    inputs.overrideDir = overrideDir();
+    inputs.environmentDir = qEnvironmentVariable("TAVO_DATA_DIR");
+    inputs.programDir = programDirectory();
+    inputs.programDirWritable = isWritableDirectory(inputs.programDir);
+    inputs.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    inputs.home = QDir::homePath();
+    inputs.installedDirs = {inputs.programDir, QDir::cleanPath(inputs.programDir + "/../share/tavo")};
+    return inputs;
+}
+
+QString DataDirectory::Choose(const Inputs& inputs) {
+    if (!inputs.overrideDir.isEmpty()) return QDir::cleanPath(QDir(inputs.overrideDir).absolutePath());
+    if (!inputs.environmentDir.isEmpty()) return QDir::cleanPath(QDir(inputs.environmentDir).absolutePath());
+    if (inputs.programDirWritable) return QDir::cleanPath(inputs.programDir);
+
+    // XDG: a relative XDG_DATA_HOME is invalid and ignored.
+    const QString base = QDir::isAbsolutePath(inputs.xdgDataHome) ? inputs.xdgDataHome
+                                                                   : inputs.home + "/.local/share";
+    const QString dir = QDir::cleanPath(base + "/tavo");
+    QDir().mkpath(dir);
+    seed(dir, inputs.installedDirs);
+    return dir;
+}

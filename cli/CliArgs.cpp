@@ -1,0 +1,30 @@
+#include "CliArgs.h"
+
+#include "CliError.h"
+
+int64_t ParseInteger(const QString& text, int64_t min, int64_t max, const QString& what) {
+    bool ok = false;
+    qlonglong value = 0;
+    const QString t = text.trimmed();
+    if (t.startsWith("0x", Qt::CaseInsensitive) || t.startsWith("-0x", Qt::CaseInsensitive)) {
+        const bool negative = t.startsWith('-');
+        value = t.mid(negative ? 3 : 2).toLongLong(&ok, 16);
+        if (negative)
+            value = -value;
+    } else {
+        value = t.toLongLong(&ok, 10);
+    }
+    if (!ok || t.isEmpty() || value < min || value > max)
+        throw CliError::usage(
+            QString("%1 must be a number from %2 to %3, not '%4'").arg(what).arg(min).arg(max).arg(text));
+    return value;
+}
+
+void RequireArgCount(const QStringList& args, int min, int max, const QString& usage) {
+    if (args.size() < min || args.size() > max)
+        throw CliError::usage("usage: " + usage);
+}
+
+bool TakeFlag(QStringList& args, const QString& flag) {
+    return args.removeAll(flag) > 0;
+}

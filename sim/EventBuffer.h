@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "UnitClock.h"
+
+// One stored event as the unit keeps it.
+struct UnitEvent {
+    uint8_t module = 0;    // 1..64, 0 = none
+    uint8_t typeCode = 0;  // module type code
+    uint8_t channel = 0;   // 1..24, 0 = none
+    uint8_t code = 0;      // event code: below 240 module events, 240..255 channel events
+    UnitDateTime time;
+    uint8_t transferFlag = 0;  // 0 = the PC has not received the event yet
+
+    // The six words of the event buffer.
+    std::vector<uint16_t> Words() const;
+    bool operator==(const UnitEvent&) const = default;
+};
+
+// The unit's event buffer, which is also its own history: events in the order they happened, the
+// oldest first. The low byte of the status word counts them and the event counter changes whenever
+// the contents change. A full buffer drops its oldest event to take a new one.
+class EventBuffer {
+public:
+    static constexpr size_t kMaxCapacity = 255;  // the status word's low byte
+
+    explicit EventBuffer(size_t capacity = 200);
+
+    void Add(const UnitEvent& event);
+    // The PC took the first n events: they are marked as received (transfer flag 1). Returns how many
+    // were new before.
+    size_t MarkReceived(size_t n);
+    void Erase();
+
+    size_t Count() const { return events_.size(); }
+    uint16_t Counter() const { return counter_; }
+    const std::deque<UnitEvent>& Events() const { return events_; }
+
+    // wordCount words of the buffer starting at event `first` (six words per event); zeros past the
+    // stored events.
+    std::vector<uint16_t> Words(size_t first, size_t wordCount) const;
+
+private:
+    void Changed() { ++counter_; }
+
+    size_t capacity_;
+    std::deque<UnitEvent> events_;
+    uint16_t counter_ = 0;
+};

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "HexBytes.h"
+#include "PtyPair.h"
+#include "RegisterUnit.h"
+#include "SerialPort.h"
+#include "TavoComCtrl.h"
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The link on a pseudo-terminal; the test plays the unit on the far end, one request at a time.
+class LinkOverPty : public ::testing::Test {
+protected:
+    LinkOverPty() {
+        link.Port().setDevicePath(1, pty.devicePath());
+        link.setTimeOut(100);
+        link.setPortOpen(true);
+    }
+    ~LinkOverPty() override {
+        if (farEnd.joinable())
+            farEnd.join();
+    }
+
+    // Serves `requests` requests of `length` bytes with `respond`, which writes on the pty.
+    void serve(int requests, size_t length, std::function<void(const Bytes&)> respond) {
+        farEnd = std::thread([this, requests, length, respond] {
+            for (int i = 0; i < requests; ++i) {
+                const Bytes request = pty.read(length, 3s);
+                if (request.size() == length)
+                    respond(request);
+            }
+        });
+    }
+
+    PtyPair pty;
+    TavoComCtrl link;
+    RegisterUnit unit;
+    std::thread farEnd;
+};
+
+}  // namespace
+
+TEST_F(LinkOverPty, AReplyInPiecesIsTakenWhenItsLastByteArrives) {
+    unit.registers = {{7, 0x0A0B}, {8, 0xFFFE}};
+    link.setTimeOut(2000);
+    serve(1, 8, [this](const Bytes& request) {
+        const Bytes reply = unit(request);
+        pty.write({reply.begin(), reply.begin() + 4});
+        std::this_thread::sleep_for(40ms);
+        pty.write({reply.begin() + 4, reply.end()});
+    });
+    std::vector<int32_t> results;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadWords(1, 7, 2, results), eCommErrNone);
+    EXPECT_LT(Clock::now() - start, 1000ms);
+    EXPECT_EQ(results, (std::vector<int32_t>{0x0A0B, -2}));
+}
+
+TEST_F(LinkOverPty, TooLongAReplyIsAnomalous) {
+    serve(1, 8, [this](const Bytes& request) {
+        Bytes reply = unit(request);
+        reply.push_back(0);
+        pty.write(reply);
+    });
+    std::vector<int32_t> results{5};
+    EXPECT_EQ(link.ReadWords(1, 7, 2, results), eCommErrAnormalReply);
+    EXPECT_EQ(results, std::vector<int32_t>{5});
+}
+
+TEST_F(LinkOverPty, SilentUnitTimesOutAfterEveryAttempt) {
+    link.setMaxRetry(2);
+    std::vector<int32_t> results;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
+    const auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, 200ms);
+    EXPECT_LT(elapsed, 300ms);
+    EXPECT_EQ(pty.read(16, 200ms).size(), 16u) << "two requests went out";
+}
+
+TEST_F(LinkOverPty, StaleBytesAndALateReplyDoNotCount) {
+    unit.registers[1] = 0x1111;
+    int served = 0;
+    serve(2, 8, [&](const Bytes& request) {
+        if (++served == 1)
+            std::this_thread::sleep_for(150ms);  // after the link gave up
+        pty.write(unit(request));
+    });
+    pty.write(HexBytes("01 03 02 55 55 00"));  // noise on the line before the first request
+    std::vector<int32_t> results;
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
+    std::this_thread::sleep_for(120ms);
+    unit.registers[1] = 0x2222;
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrNone);
+    EXPECT_EQ(results, std::vector<int32_t>{0x2222});
+}
+
+TEST_F(LinkOverPty, WriteOf125RegistersGoesOutWhole) {
+    serve(1, 259, [this](const Bytes& request) { pty.write(unit(request)); });
+    std::vector<int32_t> values(125);
+    for (int i = 0; i < 125; ++i) values[i] = i - 60;
+    EXPECT_EQ(link.WriteWords(1, 0x100, 125, values), eCommErrNone);
+    EXPECT_EQ(unit.registers[0x100], 0xFFC4);
+    EXPECT_EQ(unit.registers[0x100 + 124], 64);
+}

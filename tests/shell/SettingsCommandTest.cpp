@@ -1,0 +1,102 @@
+#include "SettingsCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "StoresFixture.h"
+
+namespace {
+
+class SettingsCommand : public StoresFixture {
+protected:
+    // Runs the command with `input` on its standard input; keeps what it printed.
+    int Run(const QStringList& args, const QString& input = QString()) {
+        out_.clear();
+        err_.clear();
+        QString inputText = input;
+        QTextStream out(&out_);
+        QTextStream err(&err_);
+        QTextStream in(&inputText, QIODevice::ReadOnly);
+        const int status = RunSettingsCommand(args, out, err, in);
+        out.flush();
+        err.flush();
+        return status;
+    }
+    QString out_;
+    QString err_;
+};
+
+TEST_F(SettingsCommand, UsageErrors) {
+    const QStringList cases[] = {
+        {},
+        {"list"},
+        {"set-password"},
+        {"set-password", "root"},
+        {"get"},
+        {"get", "twenty"},
+        {"set", "20"},
+        {"set", "11", "secret"},  // passwords only through set-password
+        {"set", "31", "x"},
+        {"set", "20", "a", "b"},
+    };
+    for (const QStringList& args : cases) {
+        EXPECT_EQ(Run(args), 64) << args.join(' ').toStdString();
+        EXPECT_TRUE(err_.contains("usage:")) << err_.toStdString();
+        EXPECT_TRUE(out_.isEmpty());
+    }
+    EXPECT_EQ(GetConfig("11"), "");
+}
+
+TEST_F(SettingsCommand, ProvisionsPasswordsFromStandardInput) {
+    EXPECT_EQ(Run({"get", "10"}), 0);
+    EXPECT_EQ(out_, "empty\n");
+
+    EXPECT_EQ(Run({"set-password", "factory"}, "Factory pw 1\r\nignored line\n"), 0);
+    EXPECT_TRUE(out_.isEmpty());
+    EXPECT_TRUE(err_.isEmpty());
+    EXPECT_TRUE(PasswordMatches(10, "Factory pw 1"));
+    EXPECT_FALSE(GetConfig("10").contains("Factory"));
+
+    EXPECT_EQ(Run({"get", "10"}), 0);
+    EXPECT_EQ(out_, "set\n");
+    EXPECT_FALSE(out_.contains("argon"));
+
+    const std::pair<const char*, int> levels[] = {
+        {"config", 11}, {"operation", 12}, {"transmission", 13}, {"config2", 14}};
+    for (const auto& [level, tag] : levels) {
+        ASSERT_EQ(Run({"set-password", level}, QString("pw-%1\n").arg(tag)), 0) << level;
+        EXPECT_TRUE(PasswordMatches(tag, QString("pw-%1").arg(tag))) << level;
+    }
+    // An empty line clears the password; no line at all is an error.
+    EXPECT_EQ(Run({"set-password", "operation"}, "\n"), 0);
+    EXPECT_EQ(GetConfig("12"), "");
+    EXPECT_EQ(Run({"set-password", "operation"}, ""), 66);
+    EXPECT_TRUE(PasswordMatches(11, "pw-11"));
+}
+
+TEST_F(SettingsCommand, ReadsAndWritesCompanySettings) {
+    EXPECT_EQ(Run({"set", "20", "ACME Alarms"}), 0);
+    EXPECT_EQ(Run({"get", "20"}), 0);
+    EXPECT_EQ(out_, "ACME Alarms\n");
+
+    EXPECT_EQ(Run({"set", "21", "1 Main Street\nSpringfield"}), 0);
+    EXPECT_EQ(GetConfig("21"), "1 Main Street\r\nSpringfield");
+
+    EXPECT_EQ(Run({"set", "30", "0"}), 0);
+    EXPECT_EQ(GetConfig("30"), "0");
+
+    EXPECT_EQ(Run({"set", "22", "logo.png"}), 65);  // the fixture lacks row 22
+    EXPECT_TRUE(err_.contains("no row for tag 22")) << err_.toStdString();
+    EXPECT_EQ(err_.count('\n'), 1);
+}
+
+TEST_F(SettingsCommand, MissingDatabaseIsAnIoError) {
+    ASSERT_TRUE(QFile::remove(DataFile("tavo2.dat")));
+    EXPECT_EQ(Run({"get", "20"}), 74);
+    EXPECT_TRUE(err_.startsWith("tavo-cli settings: cannot open the settings database")) << err_.toStdString();
+    EXPECT_EQ(err_.count('\n'), 1);
+    EXPECT_EQ(Run({"set-password", "factory"}, "x\n"), 74);
+    EXPECT_EQ(fatalCalls_, 0);
+    EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
