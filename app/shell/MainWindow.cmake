@@ -24,8 +24,18 @@ add_custom_command(OUTPUT ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html
   COMMENT "Copying the user guide"
   VERBATIM)
 add_custom_target(tavo_help ALL DEPENDS ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html)
-add_dependencies(tavo tavo_help)
+
+# The demonstration events that --simulate plays, beside the demonstration configuration.
+set(TAVO_DEMO_EVENTS ${PROJECT_SOURCE_DIR}/sim/demo/demo-events.scn)
+add_custom_command(OUTPUT ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVO_DEMO_EVENTS} ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn
+  DEPENDS ${TAVO_DEMO_EVENTS}
+  COMMENT "Copying the demonstration events"
+  VERBATIM)
+add_custom_target(tavo_demo_events ALL DEPENDS ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn)
+add_dependencies(tavo tavo_help tavo_demo_events tavo_demo_config tavo_text_database tavo_settings_database)
 
 include(GNUInstallDirs)
 install(TARGETS tavo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo)
+install(FILES ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn
+  ${TAVO_DATA_OUTPUT_DIR}/demo.cfg DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo)
