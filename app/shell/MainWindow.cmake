@@ -4,6 +4,7 @@ add_library(tavo_main_window STATIC
   MainMenuLayout.cpp MainMenuLayout.h
   MessageBoxes.cpp MessageBoxes.h
   MostRecentFilesClass.cpp MostRecentFilesClass.h
+  ProgramFiles.cpp ProgramFiles.h
   QtMessageBoxes.cpp QtMessageBoxes.h
   ToolbarImages.cpp ToolbarImages.h
   ToolbarPrintTarget.h

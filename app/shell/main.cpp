@@ -6,14 +6,13 @@
 // folder of the databases and the ini file.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "DataDirectory.h"
+#include "ProgramFiles.h"
 #include "QtMessageBoxes.h"
 #include "VigilSimulator.h"
 #include "wMain.h"
@@ -22,19 +21,10 @@ namespace {
 
 constexpr int kUsageError = 64;
 
-// A file of the demonstration: in the data directory, else beside the program.
-QString demoFile(const QString& name) {
-    for (const QString& dir : {DataDirectory::Path(), QCoreApplication::applicationDirPath()}) {
-        const QString path = QDir(dir).filePath(name);
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
-}
-
 std::unique_ptr<VigilSimulator> startSimulator(QString& device) {
     VigilSimulator::Options options;
-    options.configFile = demoFile("demo.cfg").toStdString();
-    options.scenarioFile = demoFile("demo-events.scn").toStdString();
+    options.configFile = ProgramFile("demo.cfg", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
+    options.scenarioFile = ProgramFile("demo-events.scn", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
     auto simulator = std::make_unique<VigilSimulator>(options);
     device = QString::fromStdString(simulator->StartPty());
     return simulator;

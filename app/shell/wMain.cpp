@@ -12,12 +12,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "DataDirectory.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "MainMenuLayout.h"
 #include "MessageBoxes.h"
 #include "MostRecentFilesClass.h"
+#include "ProgramFiles.h"
 #include "TavoComCtrl.h"
 #include "ToolbarImages.h"
 #include "VigilMemClass.h"
@@ -291,10 +291,8 @@ void wMain::Nationality() {
 }
 
 void wMain::applyHelpAvailability() {
-    const QString name = GetText("1");
-    helpFile_ = name.isEmpty() ? QString() : DataDirectory::FilePath(name);
-    const bool available = !helpFile_.isEmpty() && QFileInfo(helpFile_).isFile();
-    if (!available) helpFile_.clear();
+    helpFile_ = ProgramFile(GetText("1"));
+    const bool available = !helpFile_.isEmpty();
     for (const char* item : {"mnuHelpSummary", "mnuHelpIndex", "mnuHelpFind", "mnuHelpSep1"})
         items_.value(item)->setVisible(available);
     buttons_.value("mnuHelpIndex")->setVisible(available);
