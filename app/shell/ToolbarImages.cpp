@@ -1,5 +1,8 @@
 #include "ToolbarImages.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStyle>
 #include <map>
 
@@ -16,18 +19,18 @@ const std::map<QString, ImageSource>& images() {
         {"mnuFileNew", {"document-new", QStyle::SP_FileIcon}},
         {"mnuFileOpen", {"document-open", QStyle::SP_DialogOpenButton}},
         {"mnuFileSave", {"document-save", QStyle::SP_DialogSaveButton}},
-        {"mnuFilePrint", {"document-print", QStyle::SP_FileDialogContentsView}},
-        {"mnuFilePreview", {"document-print-preview", QStyle::SP_FileDialogInfoView}},
+        {"mnuFilePrint", {"document-print", QStyle::SP_FileDialogDetailedView}},
+        {"mnuFilePreview", {"document-print-preview", QStyle::SP_FileDialogContentsView}},
         {"mnuVigilRead", {"go-down", QStyle::SP_ArrowDown}},
         {"mnuVigilWrite", {"go-up", QStyle::SP_ArrowUp}},
         {"mnuTrans", {"dialog-warning", QStyle::SP_MessageBoxWarning}},
-        {"mnuMaintVigil", {"preferences-system-time", QStyle::SP_ComputerIcon}},
-        {"mnuMaintListeModule", {"view-list-details", QStyle::SP_FileDialogListView}},
+        {"mnuMaintVigil", {"emblem-system", QStyle::SP_ComputerIcon}},
+        {"mnuMaintListeModule", {"format-justify-fill", QStyle::SP_FileDialogListView}},
         {"mnuMaintAffectModule", {"system-run", QStyle::SP_DriveHDIcon}},
-        {"mnuMaintHistRead", {"document-open-recent", QStyle::SP_FileDialogDetailedView}},
-        {"mnuConfigGest", {"document-properties", QStyle::SP_DirIcon}},
-        {"mnuConfigPc", {"preferences-system", QStyle::SP_DesktopIcon}},
-        {"mnuHelpIndex", {"help-contents", QStyle::SP_DialogHelpButton}},
+        {"mnuMaintHistRead", {"document-open-recent", QStyle::SP_BrowserReload}},
+        {"mnuConfigGest", {"document-properties", QStyle::SP_FileDialogInfoView}},
+        {"mnuConfigPc", {"computer", QStyle::SP_DesktopIcon}},
+        {"mnuHelpIndex", {"help-contents", QStyle::SP_MessageBoxQuestion}},
         {"mnuHelpAbout", {"help-about", QStyle::SP_MessageBoxInformation}},
     };
     return table;
@@ -42,6 +45,19 @@ QIcon ToolbarImages::Picture(const QString& key, const QStyle* style) {
     return QIcon::fromTheme(QString::fromLatin1(it->second.themeName), standard);
 }
 
-bool ToolbarImages::HasPicture(const QString& key) {
-    return images().count(key) > 0;
+void ToolbarImages::ChooseIconTheme() {
+    const QString current = QIcon::themeName();
+    if (!current.isEmpty() && current != "hicolor") return;
+    // Without a desktop, Qt does not look in the system's icon folders either.
+    QStringList folders = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
+        if (!folders.contains(folder)) folders << folder;
+    for (const QString& folder : folders) {
+        if (QFileInfo(QDir(folder).filePath("Adwaita/index.theme")).isFile()) {
+            QIcon::setThemeSearchPaths(folders);
+            QIcon::setThemeName("Adwaita");
+            return;
+        }
+    }
 }

@@ -11,5 +11,7 @@ class ToolbarImages {
 public:
     // The picture of the key; a null icon for a key without one.
     static QIcon Picture(const QString& key, const QStyle* style);
-    static bool HasPicture(const QString& key);
+    // Without an icon theme from the desktop (a bare X server, the offscreen platform), the freedesktop
+    // theme Adwaita when it is installed, so that the buttons keep their usual pictures.
+    static void ChooseIconTheme();
 };

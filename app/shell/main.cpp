@@ -14,6 +14,7 @@
 #include "DataDirectory.h"
 #include "ProgramFiles.h"
 #include "QtMessageBoxes.h"
+#include "ToolbarImages.h"
 #include "VigilSimulator.h"
 #include "wMain.h"
 
@@ -30,32 +31,41 @@ std::unique_ptr<VigilSimulator> startSimulator(QString& device) {
     return simulator;
 }
 
+int usageError(const QString& why) {
+    QTextStream(stderr) << "tavo: " << why << "\nUsage: tavo [--simulate] [--device PATH] [--data-dir DIR]"
+                        << Qt::endl;
+    return kUsageError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tavo");
-    QApplication::setApplicationDisplayName("TAVO");
-
+    QCoreApplication::setApplicationName("Tavo");
     QCommandLineParser parser;
     parser.setApplicationDescription("Configures and supervises a Vigil central unit over a serial line.");
-    parser.addHelpOption();
+    const QCommandLineOption help({"h", "help"}, "Displays this help.");
     const QCommandLineOption simulate("simulate", "Work with a simulated central unit inside the program.");
     const QCommandLineOption device("device", "Serial device of the central unit for this run.", "PATH");
     const QCommandLineOption dataDir("data-dir", "Folder of the databases and of tavo.ini.", "DIR");
-    parser.addOptions({simulate, device, dataDir});
-    parser.process(app);
-    if (parser.isSet(simulate) && parser.isSet(device)) {
-        QTextStream(stderr) << "tavo: --simulate and --device exclude each other" << Qt::endl;
-        return kUsageError;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        QTextStream(stderr) << "tavo: unexpected argument " << parser.positionalArguments().first() << Qt::endl;
-        return kUsageError;
-    }
-    if (parser.isSet(dataDir)) DataDirectory::SetOverride(parser.value(dataDir));
+    parser.addOptions({help, simulate, device, dataDir});
 
+    // The command line is checked before the windowing system is reached: --help needs no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText().replace("<executable_name>", "tavo");
+        return 0;
+    }
+    if (parser.isSet(simulate) && parser.isSet(device)) return usageError("--simulate and --device exclude each other");
+    if (!parser.positionalArguments().isEmpty())
+        return usageError("unexpected argument " + parser.positionalArguments().first());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("TAVO");
+    if (parser.isSet(dataDir)) DataDirectory::SetOverride(parser.value(dataDir));
     InstallQtMessageBoxes();
+    ToolbarImages::ChooseIconTheme();
 
     QString devicePath = parser.value(device);
     std::unique_ptr<VigilSimulator> simulator;

@@ -9,6 +9,7 @@
 #include "Passwords.h"
 #include "ScriptedSerialPort.h"
 #include "TavoComCtrl.h"
+#include "VigilMemClass.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "Global.h"
 #include "MessageBoxes.h"
 #include "ModalDriver.h"
+#include "ToolbarImages.h"
 #include "VigilSimulator.h"
 #include "wMain.h"
 
@@ -40,6 +41,7 @@ int fail(const QString& why) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tavo");
+    ToolbarImages::ChooseIconTheme();
     if (argc != 2) return fail("usage: main_window_screenshot FILE");
     const QString output = QString::fromLocal8Bit(argv[1]);
 

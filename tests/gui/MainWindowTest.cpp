@@ -13,6 +13,7 @@
 #include "Global.h"
 #include "MainMenuLayout.h"
 #include "MainWindowFixture.h"
+#include "MostRecentFilesClass.h"
 #include "VigilMemClass.h"
 #include "wHelp.h"
 
@@ -34,7 +35,9 @@ TEST_F(MainWindow, FrameHoldsEveryMenuToolbarButtonAndPanel) {
         const QAction* item = window->MenuItem(entry.name);
         ASSERT_NE(item, nullptr) << entry.name.toStdString();
         EXPECT_EQ(item->objectName(), entry.name);
-        if (!entry.shortcut.isEmpty()) EXPECT_EQ(item->shortcut(), QKeySequence(entry.shortcut));
+        if (!entry.shortcut.isEmpty()) {
+            EXPECT_EQ(item->shortcut(), QKeySequence(entry.shortcut));
+        }
     }
     QStringList bar;
     for (QAction* top : window->menuBar()->actions()) bar << top->objectName();
@@ -72,7 +75,9 @@ TEST_F(MainWindow, MenuEnableForAllItemsLeavesSeparatorsAndUnbuiltWindowsAlone) 
     for (const QString& item : WindowsNotBuiltYet()) {
         EXPECT_FALSE(window->MenuEnable(item)) << item.toStdString();
         EXPECT_TRUE(window->MenuGranted(item)) << item.toStdString();
-        if (QAction* button = window->ToolbarButton(item)) EXPECT_FALSE(button->isEnabled()) << item.toStdString();
+        if (QAction* button = window->ToolbarButton(item)) {
+            EXPECT_FALSE(button->isEnabled()) << item.toStdString();
+        }
     }
 }
 
