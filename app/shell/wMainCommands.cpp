@@ -195,8 +195,14 @@ void wMain::mnuVigilRead_Click() {
     TrappedCall("wMain.mnuVigilRead_Click", [&] {
         if (!UnitCheck()) return;
         if (!AskLoseChanges()) return;
+        // A read that fails part-way leaves a partial image: the image of before then stays current,
+        // rather than a half-read configuration that would pass for the unit's.
+        VigilMemClass previous = *gclsConf_;
         replaceConfiguration(std::make_unique<VigilMemClass>(ComCtrl_.get()));
-        runTransfer(*gclsConf_, 0);
+        if (runTransfer(*gclsConf_, 0) != 0) {
+            *gclsConf_ = std::move(previous);
+            return;
+        }
         gclsConf_->setModified(false);
         setPanelText("Prompt", "Vigil");
         RefreshConfPreview();

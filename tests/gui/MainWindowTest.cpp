@@ -6,14 +6,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include "ConfPreviewWindow.h"
 #include "Global.h"
 #include "MainMenuLayout.h"
 #include "MainWindowFixture.h"
 #include "MostRecentFilesClass.h"
+#include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wHelp.h"
 
@@ -226,6 +231,100 @@ TEST_F(MainWindow, HelpShowsTheGuideAtItsIndexAndFindsWords) {
     EXPECT_EQ(help->Browser()->textCursor().selectedText().toLower(), "recent files");
     EXPECT_FALSE(help->FindNext("no such words anywhere"));
     help->close();
+}
+
+// A configuration preview as RefreshConfPreview finds it.
+class FakePreview : public QWidget, public ConfPreviewWindow {
+public:
+    void RefreshConfiguration(VigilMemClass& conf) override {
+        ++refreshes;
+        shown = &conf;
+    }
+    int refreshes = 0;
+    const VigilMemClass* shown = nullptr;
+};
+
+// A child window with its own preview and print (the history viewer).
+class FakeHistory : public QWidget, public ToolbarPrintTarget {
+public:
+    void PreviewFromToolbar() override { calls << "preview"; }
+    void PrintFromToolbar() override { calls << "print"; }
+    QStringList calls;
+};
+
+TEST_F(MainWindow, EveryChangeOfTheImageRedrawsAnOpenPreview) {
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    window->MenuItem("mnuFileNew")->trigger();  // no preview open: nothing happens
+    auto* preview = new FakePreview;
+    window->MdiArea()->addSubWindow(preview)->show();
+
+    window->MenuItem("mnuFileNew")->trigger();
+    EXPECT_EQ(preview->refreshes, 1);
+    EXPECT_EQ(preview->shown, &window->gclsConf());
+    EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
+}
+
+TEST_F(MainWindow, ToolbarPrintAndPreviewGoToTheActiveHistoryWindow) {
+    auto window = makeWindow();
+    auto* history = new FakeHistory;
+    history->setObjectName("wHistoFile");
+    QMdiSubWindow* child = window->MdiArea()->addSubWindow(history);
+    child->show();
+    window->MdiArea()->setActiveSubWindow(child);
+    window->tbrTools_ButtonClick("mnuFilePrint");
+    window->tbrTools_ButtonClick("mnuFilePreview");
+    EXPECT_EQ(history->calls, QStringList({"print", "preview"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, TheAfterEditQuestionSavesUnderANewNameWhenAsked) {
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    window->gclsConf().setTexteStandard(3, "EDITED");
+    const QString path = dataPath("edited.cfg");
+    fileAnswers = {path};
+    modals->expect("wAskForSave", [](QWidget* question) {
+        question->findChild<QRadioButton*>("optAskOption_2")->click();
+        question->findChild<QPushButton*>("cmdOk")->click();
+    });
+    window->AskAfterEdit();
+    EXPECT_TRUE(modals->allDone());
+    EXPECT_EQ(window->gclsConf().Filename(), path);
+    EXPECT_FALSE(window->gclsConf().Modified());
+    EXPECT_EQ(window->PanelText("Prompt"), path);
+
+    modals->expect("wAskForSave", [](QWidget* question) {
+        question->findChild<QRadioButton*>("optAskOption_3")->click();
+        question->findChild<QPushButton*>("cmdOk")->click();
+    });
+    window->AskAfterEdit();
+    EXPECT_TRUE(modals->allDone());
+    EXPECT_EQ(fileBoxes.size(), 1u) << "option 3 does nothing";
+}
+
+TEST_F(MainWindow, AboutShowsTheStartWindowWithoutThePassword) {
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    bool passwordShown = true;
+    modals->expect("wSplash", [&](QWidget* splash) {
+        passwordShown = splash->findChild<QLineEdit*>("txtPassword")->isVisible();
+        QTest::keyClick(splash, Qt::Key_Space);
+    });
+    window->MenuItem("mnuHelpAbout")->trigger();
+    EXPECT_TRUE(modals->allDone());
+    EXPECT_FALSE(passwordShown);
+}
+
+TEST_F(MainWindow, PcSettingsOpenModally) {
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    modals->expect("wConfigPc", [](QWidget* settings) {
+        settings->findChild<QPushButton*>("cmdButtons_0")->click();
+    });
+    window->MenuItem("mnuConfigPc")->trigger();
+    EXPECT_TRUE(modals->allDone());
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

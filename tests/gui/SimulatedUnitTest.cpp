@@ -92,4 +92,23 @@ TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
     EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
 }
 
+TEST_F(SimulatedUnit, AReadThatFailsPartWayKeepsTheImageOfBefore) {
+    auto window = loggedInWindow();
+    window->ComCtrl().setTimeOut(100);
+    window->gclsConf().setTexteStandard(0, "KEPT");
+    window->gclsConf().setFilename(dataPath("kept.cfg"));
+    window->setPanelText("Prompt", dataPath("kept.cfg"));
+    questionAnswers = {MsgAnswer::Ok};
+    simulator->SetFault("silent,address=0x1100");  // library text 0 never answers
+
+    window->MenuItem("mnuVigilRead")->trigger();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(GetText("10100"))) << messages[0].text.toStdString();
+    EXPECT_EQ(window->gclsConf().TexteStandard(0), "KEPT");
+    EXPECT_EQ(window->gclsConf().Filename(), dataPath("kept.cfg"));
+    EXPECT_TRUE(window->gclsConf().Modified());
+    EXPECT_EQ(window->PanelText("Prompt"), dataPath("kept.cfg"));
+}
+
 }  // namespace
