@@ -1,6 +1,7 @@
 #include "CliLink.h"
 
 #include "CliError.h"
+#include "DemoConfigFile.h"
 #include "ErrorHandling.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
@@ -28,6 +29,9 @@ QString describeError(const std::exception& e) {
 std::unique_ptr<VigilSimulator> startSimulator(const GlobalOptions& options, QString& device) {
     VigilSimulator::Options sim;
     sim.unit = options.unit;
+    // The simulated unit holds the demo site's configuration when it is there.
+    sim.configFile = DemoConfigFile().toStdString();
+    sim.demoConfiguration = sim.configFile.empty();
     try {
         auto simulator = std::make_unique<VigilSimulator>(sim);
         device = QString::fromStdString(simulator->StartPty());

@@ -120,7 +120,9 @@ void PosixSerialPort::validateSettings(const SerialSettings& settings) const {
 void PosixSerialPort::openDevice(const std::string& path, const SerialSettings& settings) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        const bool missing = errno == ENOENT || errno == ENODEV || errno == ENXIO || errno == ENOTDIR;
+        // A built-in port name without a UART behind it fails with EIO.
+        const bool missing =
+            errno == ENOENT || errno == ENODEV || errno == ENXIO || errno == ENOTDIR || errno == EIO;
         SerialPortError::Raise(missing ? SerialPortError::InvalidPort : SerialPortError::Unavailable,
                                withCause(path));
     }

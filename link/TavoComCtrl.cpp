@@ -1,7 +1,6 @@
 #include "TavoComCtrl.h"
 
 #include <atomic>
-#include <charconv>
 #include <limits>
 #include <thread>
 
@@ -120,10 +119,7 @@ void TavoComCtrl::setCommPort(int16_t port) {
 }
 
 int32_t TavoComCtrl::CommBauds() const {
-    const std::string settings = d->port->settings();
-    int32_t bauds = 0;
-    std::from_chars(settings.data(), settings.data() + settings.size(), bauds);
-    return bauds;
+    return SerialSettings::Parse(d->port->settings()).speed;
 }
 
 void TavoComCtrl::setCommBauds(int32_t bauds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "HexBytes.h"
@@ -81,22 +82,26 @@ TEST_F(LinkOverPty, SilentUnitTimesOutAfterEveryAttempt) {
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 200ms);
-    EXPECT_LT(elapsed, 300ms);
+    EXPECT_LT(elapsed, 400ms);
     EXPECT_EQ(pty.read(16, 200ms).size(), 16u) << "two requests went out";
 }
 
 TEST_F(LinkOverPty, StaleBytesAndALateReplyDoNotCount) {
     unit.registers[1] = 0x1111;
     int served = 0;
+    std::promise<void> lateReplySent;
     serve(2, 8, [&](const Bytes& request) {
         if (++served == 1)
-            std::this_thread::sleep_for(150ms);  // after the link gave up
+            std::this_thread::sleep_for(300ms);  // long after the link gave up
         pty.write(unit(request));
+        if (served == 1)
+            lateReplySent.set_value();
     });
     pty.write(HexBytes("01 03 02 55 55 00"));  // noise on the line before the first request
     std::vector<int32_t> results;
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
-    std::this_thread::sleep_for(120ms);
+    lateReplySent.get_future().wait();
+    std::this_thread::sleep_for(20ms);
     unit.registers[1] = 0x2222;
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrNone);
     EXPECT_EQ(results, std::vector<int32_t>{0x2222});

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ModbusSlave.h"
+#include "LibmodbusSlave.h"
 #include "SerialPort.h"
 #include "SocatPair.h"
 #include "TavoComCtrl.h"
@@ -18,7 +18,7 @@ protected:
         if (!SocatPair::Available())
             GTEST_SKIP() << "socat is not installed";
         line = std::make_unique<SocatPair>();
-        slave = std::make_unique<ModbusSlave>(line->second(), kUnit);
+        slave = std::make_unique<LibmodbusSlave>(line->second(), kUnit);
         link.Port().setDevicePath(1, line->first());
         link.setTimeOut(500);
         link.setPortOpen(true);
@@ -30,7 +30,7 @@ protected:
     }
 
     std::unique_ptr<SocatPair> line;
-    std::unique_ptr<ModbusSlave> slave;
+    std::unique_ptr<LibmodbusSlave> slave;
     TavoComCtrl link;
 };
 

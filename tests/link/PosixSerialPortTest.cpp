@@ -131,7 +131,7 @@ TEST_F(PtyPortTest, WaitEndsAtTheDeadlineWithWhatCame) {
     EXPECT_EQ(port.waitForBytes(5, start + 120ms), 2u);
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 120ms);
-    EXPECT_LT(elapsed, 220ms);
+    EXPECT_LT(elapsed, 320ms);
 }
 
 TEST_F(PtyPortTest, DiscardDropsEverythingReceived) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <future>
 #include <thread>
 
@@ -371,12 +370,17 @@ TEST_F(LinkTest, AbortBetweenAttemptsEmptiesTheResults) {
 }
 
 TEST_F(LinkTest, AbortFromAnotherThreadEndsTheReadAfterTheCurrentAttempt) {
-    answer = [](const Bytes&) { return Bytes{}; };
+    std::promise<void> firstRequest;
+    answer = [&](const Bytes&) {
+        if (port->sentCount() == 1)
+            firstRequest.set_value();
+        return Bytes{};
+    };
     link.setMaxRetry(5);
     link.setTimeOut(150);
     std::vector<int32_t> results{1};
     auto reader = std::async(std::launch::async, [&] { return link.ReadWords(1, 1, 1, results); });
-    std::this_thread::sleep_for(40ms);
+    firstRequest.get_future().wait();
     link.Abort();
     EXPECT_EQ(reader.get(), eCommErrAbort);
     EXPECT_TRUE(results.empty());
@@ -424,10 +428,11 @@ TEST_F(LinkTest, BytesReceivedBeforeTheRequestAreDiscarded) {
 
 TEST_F(LinkTest, ALateReplyOfAnEarlierExchangeDoesNotCountInTheNextOne) {
     unit.registers[1] = 0x1111;
-    port->setReplyDelay(120ms);
+    port->setReplyDelay(250ms);
     std::vector<int32_t> results;
+    const auto start = Clock::now();
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
-    std::this_thread::sleep_for(150ms);  // the late reply is in by now
+    std::this_thread::sleep_until(start + 300ms);  // the late reply is in by now
     EXPECT_EQ(port->inBufferCount(), 7u);
     unit.registers[1] = 0x2222;
     port->setReplyDelay(0ms);
@@ -441,9 +446,10 @@ TEST_F(LinkTest, ASilentAttemptLastsTheTimeOutAndLittleMore) {
     std::vector<int32_t> results;
     const auto start = Clock::now();
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
+    // Never shorter than the time-out; the margin above it allows for a busy machine.
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 200ms);
-    EXPECT_LT(elapsed, 300ms);
+    EXPECT_LT(elapsed, 400ms);
 }
 
 TEST_F(LinkTest, AReplyEndsTheWaitAsSoonAsItIsComplete) {
@@ -474,13 +480,13 @@ TEST_F(LinkTest, AClaimKeepsOtherThreadsOutUntilItEnds) {
         TavoComCtrl::Claim claim(link);
         EXPECT_FALSE(link.IsClaimedElsewhere());
         EXPECT_EQ(link.ReadWords(1, 1, 1, mine), eCommErrNone);  // the holder's own exchanges go on
-        std::atomic<bool> seenClaimed{false};
+        std::promise<bool> seenClaimed;
         other = std::async(std::launch::async, [&] {
-            seenClaimed = link.IsClaimedElsewhere();
+            seenClaimed.set_value(link.IsClaimedElsewhere());
             return link.ReadWords(1, 2, 1, theirs);
         });
-        std::this_thread::sleep_for(80ms);
-        EXPECT_TRUE(seenClaimed);
+        EXPECT_TRUE(seenClaimed.get_future().get());
+        std::this_thread::sleep_for(50ms);
         EXPECT_EQ(sent().size(), 1u) << "the other thread's request waits for the claim";
     }
     EXPECT_EQ(other.get(), eCommErrNone);

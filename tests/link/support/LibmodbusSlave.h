@@ -11,12 +11,12 @@ typedef struct _modbus_mapping_t modbus_mapping_t;
 
 // libmodbus as an independent RTU slave on a serial device, serving holding registers 0..65535 on its
 // own thread until the object goes. Requests for other unit numbers are ignored, as libmodbus does.
-class ModbusSlave {
+class LibmodbusSlave {
 public:
-    ModbusSlave(const std::string& device, int unit, int bauds = 9600);
-    ~ModbusSlave();
-    ModbusSlave(const ModbusSlave&) = delete;
-    ModbusSlave& operator=(const ModbusSlave&) = delete;
+    LibmodbusSlave(const std::string& device, int unit, int bauds = 9600);
+    ~LibmodbusSlave();
+    LibmodbusSlave(const LibmodbusSlave&) = delete;
+    LibmodbusSlave& operator=(const LibmodbusSlave&) = delete;
 
     uint16_t registerAt(int address) const;
     void setRegister(int address, uint16_t value);

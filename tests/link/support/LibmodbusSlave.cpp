@@ -1,11 +1,11 @@
-#include "ModbusSlave.h"
+#include "LibmodbusSlave.h"
 
 #include <modbus/modbus.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-ModbusSlave::ModbusSlave(const std::string& device, int unit, int bauds) {
+LibmodbusSlave::LibmodbusSlave(const std::string& device, int unit, int bauds) {
     ctx_ = modbus_new_rtu(device.c_str(), bauds, 'N', 8, 1);
     map_ = modbus_mapping_new(0, 0, 65536, 0);
     if (!ctx_ || !map_ || modbus_set_slave(ctx_, unit) != 0 || modbus_connect(ctx_) != 0) {
@@ -20,7 +20,7 @@ ModbusSlave::ModbusSlave(const std::string& device, int unit, int bauds) {
     thread_ = std::thread([this] { serve(); });
 }
 
-ModbusSlave::~ModbusSlave() {
+LibmodbusSlave::~LibmodbusSlave() {
     stop_ = true;
     thread_.join();
     modbus_close(ctx_);
@@ -28,17 +28,17 @@ ModbusSlave::~ModbusSlave() {
     modbus_mapping_free(map_);
 }
 
-uint16_t ModbusSlave::registerAt(int address) const {
+uint16_t LibmodbusSlave::registerAt(int address) const {
     std::lock_guard lock(mapMutex_);
     return map_->tab_registers[address];
 }
 
-void ModbusSlave::setRegister(int address, uint16_t value) {
+void LibmodbusSlave::setRegister(int address, uint16_t value) {
     std::lock_guard lock(mapMutex_);
     map_->tab_registers[address] = value;
 }
 
-void ModbusSlave::serve() {
+void LibmodbusSlave::serve() {
     uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
     while (!stop_) {
         const int length = modbus_receive(ctx_, request);
