@@ -39,4 +39,4 @@ add_dependencies(tavo tavo_help tavo_demo_events tavo_demo_config tavo_text_data
 include(GNUInstallDirs)
 install(TARGETS tavo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn
-  ${TAVO_DATA_OUTPUT_DIR}/demo.cfg DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo)
