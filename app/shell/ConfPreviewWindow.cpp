@@ -9,7 +9,8 @@
 void RefreshConfPreview() {
     TrappedCall("Global.RefreshConfPreview", [] {
         wMain* main = wMain::Instance();
-        if (!main) return;
+        if (!main)
+            return;
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* preview = dynamic_cast<ConfPreviewWindow*>(widget)) {
                 preview->RefreshConfiguration(main->gclsConf());

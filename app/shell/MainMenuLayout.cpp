@@ -50,35 +50,36 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
 
 const QStringList& MainToolbarKeys() {
     static const QStringList keys = {
-        "mnuFileQuit",   "mnuFileNew",          "mnuFileOpen",          "mnuFileSave",      "mnuFilePrint",
-        "mnuFilePreview", "mnuVigilRead",       "mnuVigilWrite",        "mnuTrans",         "mnuMaintVigil",
+        "mnuFileQuit",         "mnuFileNew",           "mnuFileOpen",      "mnuFileSave",   "mnuFilePrint",
+        "mnuFilePreview",      "mnuVigilRead",         "mnuVigilWrite",    "mnuTrans",      "mnuMaintVigil",
         "mnuMaintListeModule", "mnuMaintAffectModule", "mnuMaintHistRead", "mnuConfigGest", "mnuConfigPc",
-        "mnuHelpIndex",  "mnuHelpAbout",
+        "mnuHelpIndex",        "mnuHelpAbout",
     };
     return keys;
 }
 
 const std::vector<StatusPanelDef>& MainStatusPanels() {
     static const std::vector<StatusPanelDef> panels = {
-        {"Prompt", ""}, {"SepEvents", ""}, {"LblEvents", "1003"}, {"NbrEvents", ""}, {"", "1002"}, {"GestNum", ""},
+        {"Prompt", ""},    {"SepEvents", ""}, {"LblEvents", "1003"},
+        {"NbrEvents", ""}, {"", "1002"},      {"GestNum", ""},
     };
     return panels;
 }
 
 const QStringList& WindowsNotBuiltYet() {
     static const QStringList items = {
-        "mnuFilePreview",      // configuration preview
-        "mnuFilePrint",        // configuration report, print settings
-        "mnuFilePrintSetup",   // print settings
-        "mnuTrans",            // event monitor
-        "mnuMaintHistRead",    // history viewer, unit mode
-        "mnuMaintHistFichier", // history viewer, file mode
-        "mnuMaintVigil",       // maintenance
-        "mnuMaintListeModule", // module list
+        "mnuFilePreview",        // configuration preview
+        "mnuFilePrint",          // configuration report, print settings
+        "mnuFilePrintSetup",     // print settings
+        "mnuTrans",              // event monitor
+        "mnuMaintHistRead",      // history viewer, unit mode
+        "mnuMaintHistFichier",   // history viewer, file mode
+        "mnuMaintVigil",         // maintenance
+        "mnuMaintListeModule",   // module list
         "mnuMaintAffectModule",  // module status panel
-        "mnuMaintCommModule",  // module communication settings
-        "mnuConfigGest",       // configuration editor
-        "mnuConfigUsine",      // factory settings
+        "mnuMaintCommModule",    // module communication settings
+        "mnuConfigGest",         // configuration editor
+        "mnuConfigUsine",        // factory settings
     };
     return items;
 }

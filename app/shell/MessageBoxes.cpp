@@ -93,8 +93,8 @@ QString InputBox(const QString& prompt, const QString& proposal) {
     return answer.value_or(QString());
 }
 
-QString GetFileName(const QString& filter, bool save, const QString& fileName, const QString& initialDirectory,
-                    const QString& title, int filterIndex) {
+QString GetFileName(const QString& filter, bool save, const QString& fileName,
+                    const QString& initialDirectory, const QString& title, int filterIndex) {
     return Trapped("Global.GetFileName", QString(), [&] {
         const FileBoxRequest request{filter, save, fileName, initialDirectory, title, filterIndex};
         const FileBoxHandler handler = current(fileBoxHandler());

@@ -63,8 +63,8 @@ QString InputBox(const QString& prompt, const QString& proposal = QString());
 
 // The file dialog for opening (the file must exist) or saving (asks before overwriting a file): the
 // chosen path, or "" when the user cancelled. Errors are reported as "Global.GetFileName" and give "".
-QString GetFileName(const QString& filter, bool save, const QString& fileName, const QString& initialDirectory,
-                    const QString& title, int filterIndex);
+QString GetFileName(const QString& filter, bool save, const QString& fileName,
+                    const QString& initialDirectory, const QString& title, int filterIndex);
 
 // Hands the error reports (ErrorHandling.h) to ShowMessage: error icon, OK button.
 void RouteErrorReportsToMsgBox();

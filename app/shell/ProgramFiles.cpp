@@ -6,14 +6,17 @@
 #include "DataDirectory.h"
 
 QString ProgramFile(const QString& name, ProgramFileSearch search) {
-    if (name.isEmpty()) return {};
+    if (name.isEmpty())
+        return {};
     const DataDirectory::Inputs inputs = DataDirectory::CurrentInputs();
     const bool chosen = !inputs.overrideDir.isEmpty() || !inputs.environmentDir.isEmpty();
     QStringList folders{DataDirectory::Path()};
-    if (!chosen || search == ProgramFileSearch::DataDirectoryThenInstalled) folders << inputs.installedDirs;
+    if (!chosen || search == ProgramFileSearch::DataDirectoryThenInstalled)
+        folders << inputs.installedDirs;
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(name);
-        if (QFileInfo(path).isFile()) return path;
+        if (QFileInfo(path).isFile())
+            return path;
     }
     return {};
 }

@@ -12,33 +12,45 @@ namespace {
 
 QMessageBox::StandardButton qtButton(MsgAnswer answer) {
     switch (answer) {
-        case MsgAnswer::Ok: return QMessageBox::Ok;
-        case MsgAnswer::Cancel: return QMessageBox::Cancel;
-        case MsgAnswer::Yes: return QMessageBox::Yes;
-        case MsgAnswer::No: return QMessageBox::No;
+        case MsgAnswer::Ok:
+            return QMessageBox::Ok;
+        case MsgAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MsgAnswer::Yes:
+            return QMessageBox::Yes;
+        case MsgAnswer::No:
+            return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case MsgButtons::OkOnly: break;
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::OkOnly:
+            break;
     }
     return QMessageBox::Ok;
 }
 
 MsgAnswer answerOf(int button, MsgButtons buttons) {
     switch (button) {
-        case QMessageBox::Ok: return MsgAnswer::Ok;
-        case QMessageBox::Yes: return MsgAnswer::Yes;
-        case QMessageBox::No: return MsgAnswer::No;
-        default: break;
+        case QMessageBox::Ok:
+            return MsgAnswer::Ok;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            break;
     }
     // Escape or the window's close button: the negative answer of the box.
-    return buttons == MsgButtons::YesNo ? MsgAnswer::No : buttons == MsgButtons::OkOnly ? MsgAnswer::Ok
-                                                                                          : MsgAnswer::Cancel;
+    return buttons == MsgButtons::YesNo    ? MsgAnswer::No
+           : buttons == MsgButtons::OkOnly ? MsgAnswer::Ok
+                                           : MsgAnswer::Cancel;
 }
 
 MsgAnswer showMessageBox(const MsgBoxRequest& request) {
@@ -52,7 +64,8 @@ std::optional<QString> showInputBox(const InputBoxRequest& request) {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
                                                QLineEdit::Normal, request.proposal, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return text;
 }
 
@@ -65,7 +78,8 @@ QStringList qtNameFilters(const QString& filter) {
         patterns.replace(';', ' ').replace("*.*", "*");
         QString description = parts[i];
         const qsizetype paren = description.lastIndexOf('(');
-        if (paren > 0) description = description.left(paren).trimmed();
+        if (paren > 0)
+            description = description.left(paren).trimmed();
         filters << QString("%1 (%2)").arg(description, patterns.simplified());
     }
     return filters;
@@ -80,8 +94,10 @@ QString showFileBox(const FileBoxRequest& request) {
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
     return dialog.selectedFiles().first();
 }
 
@@ -89,11 +105,16 @@ QString showFileBox(const FileBoxRequest& request) {
 
 QMessageBox::Icon QtIcon(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::Critical: return QMessageBox::Critical;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Information: return QMessageBox::Information;
-        case MsgIcon::None: break;
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }

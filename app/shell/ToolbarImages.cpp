@@ -40,19 +40,22 @@ const std::map<QString, ImageSource>& images() {
 
 QIcon ToolbarImages::Picture(const QString& key, const QStyle* style) {
     const auto it = images().find(key);
-    if (it == images().end()) return {};
+    if (it == images().end())
+        return {};
     const QIcon standard = style ? style->standardIcon(it->second.fallback) : QIcon();
     return QIcon::fromTheme(QString::fromLatin1(it->second.themeName), standard);
 }
 
 void ToolbarImages::ChooseIconTheme() {
     const QString current = QIcon::themeName();
-    if (!current.isEmpty() && current != "hicolor") return;
+    if (!current.isEmpty() && current != "hicolor")
+        return;
     // Without a desktop, Qt does not look in the system's icon folders either.
     QStringList folders = QIcon::themeSearchPaths();
-    for (const QString& folder :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
-        if (!folders.contains(folder)) folders << folder;
+    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                           QStandardPaths::LocateDirectory))
+        if (!folders.contains(folder))
+            folders << folder;
     for (const QString& folder : folders) {
         if (QFileInfo(QDir(folder).filePath("Adwaita/index.theme")).isFile()) {
             QIcon::setThemeSearchPaths(folders);

@@ -25,7 +25,8 @@ constexpr int kUsageError = 64;
 std::unique_ptr<VigilSimulator> startSimulator(QString& device) {
     VigilSimulator::Options options;
     options.configFile = ProgramFile("demo.cfg", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
-    options.scenarioFile = ProgramFile("demo-events.scn", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
+    options.scenarioFile =
+        ProgramFile("demo-events.scn", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
     auto simulator = std::make_unique<VigilSimulator>(options);
     device = QString::fromStdString(simulator->StartPty());
     return simulator;
@@ -52,18 +53,21 @@ int main(int argc, char** argv) {
     // The command line is checked before the windowing system is reached: --help needs no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
     if (parser.isSet(help)) {
         QTextStream(stdout) << parser.helpText().replace("<executable_name>", "tavo");
         return 0;
     }
-    if (parser.isSet(simulate) && parser.isSet(device)) return usageError("--simulate and --device exclude each other");
+    if (parser.isSet(simulate) && parser.isSet(device))
+        return usageError("--simulate and --device exclude each other");
     if (!parser.positionalArguments().isEmpty())
         return usageError("unexpected argument " + parser.positionalArguments().first());
 
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("TAVO");
-    if (parser.isSet(dataDir)) DataDirectory::SetOverride(parser.value(dataDir));
+    if (parser.isSet(dataDir))
+        DataDirectory::SetOverride(parser.value(dataDir));
     InstallQtMessageBoxes();
     ToolbarImages::ChooseIconTheme();
 
@@ -79,9 +83,12 @@ int main(int argc, char** argv) {
     }
 
     wMain window;
-    if (!devicePath.isEmpty()) window.setDeviceOverride(devicePath);
-    if (!window.Load()) return 1;
+    if (!devicePath.isEmpty())
+        window.setDeviceOverride(devicePath);
+    if (!window.Load())
+        return 1;
     const int status = app.exec();
-    if (simulator) simulator->Stop();
+    if (simulator)
+        simulator->Stop();
     return status;
 }

@@ -89,8 +89,10 @@ void wHelp::ShowSearch() {
 }
 
 bool wHelp::FindNext(const QString& text) {
-    if (text.isEmpty()) return false;
-    if (txtHelp->find(text)) return true;
+    if (text.isEmpty())
+        return false;
+    if (txtHelp->find(text))
+        return true;
     txtHelp->moveCursor(QTextCursor::Start);
     return txtHelp->find(text);
 }

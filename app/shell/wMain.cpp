@@ -1,12 +1,12 @@
 #include "wMain.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -55,8 +55,10 @@ wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
 }
 
 wMain::~wMain() {
-    if (gMainWindow == this) gMainWindow = nullptr;
-    if (help_) delete help_.data();
+    if (gMainWindow == this)
+        gMainWindow = nullptr;
+    if (help_)
+        delete help_.data();
 }
 
 wMain* wMain::Instance() {
@@ -84,7 +86,8 @@ void wMain::buildMenus() {
             }
             case MainMenuEntry::Item: {
                 QAction* item = addNamedAction(entry.name, this);
-                if (!entry.shortcut.isEmpty()) item->setShortcut(QKeySequence(entry.shortcut));
+                if (!entry.shortcut.isEmpty())
+                    item->setShortcut(QKeySequence(entry.shortcut));
                 if (parentMenu)
                     parentMenu->addAction(item);
                 else
@@ -111,7 +114,8 @@ void wMain::buildMenus() {
     mnuFileMRU.push_back(mruTemplate);
 
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
-        if (!isSeparatorItem(it.value())) setItemEnabled(it.value(), it.key(), true);
+        if (!isSeparatorItem(it.value()))
+            setItemEnabled(it.value(), it.key(), true);
     setItemEnabled(mruTemplate, mruTemplate->objectName(), true);
 }
 
@@ -141,14 +145,17 @@ void wMain::buildStatusBar() {
         auto* panel = new QLabel(sbrStatus);
         panel->setObjectName("sbrStatus_" + (def.key.isEmpty() ? QString::number(index) : def.key));
         panel->setProperty("key", def.key);
-        if (!def.tag.isEmpty()) panel->setProperty("tag", def.tag);
+        if (!def.tag.isEmpty())
+            panel->setProperty("tag", def.tag);
         panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         panel->setMargin(1);
         if (def.key == "Prompt") {
             sbrStatus->addWidget(panel, 1);
         } else {
-            if (def.key == "SepEvents") panel->setFrameStyle(QFrame::NoFrame);
-            if (def.key == "NbrEvents" || def.key == "GestNum") panel->setMinimumWidth(40);
+            if (def.key == "SepEvents")
+                panel->setFrameStyle(QFrame::NoFrame);
+            if (def.key == "NbrEvents" || def.key == "GestNum")
+                panel->setMinimumWidth(40);
             panel->setAlignment(Qt::AlignCenter);
             sbrStatus->addPermanentWidget(panel);
         }
@@ -157,9 +164,11 @@ void wMain::buildStatusBar() {
 }
 
 QAction* wMain::MenuItem(const QString& name) const {
-    if (QAction* item = items_.value(name)) return item;
+    if (QAction* item = items_.value(name))
+        return item;
     for (QAction* item : mnuFileMRU)
-        if (item->objectName() == name) return item;
+        if (item->objectName() == name)
+            return item;
     return nullptr;
 }
 
@@ -185,14 +194,18 @@ bool wMain::MenuGranted(const QString& item) const {
 
 void wMain::setMenuEnable(bool enabled) {
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
-        if (!isSeparatorItem(it.value())) setItemEnabled(it.value(), it.key(), enabled);
+        if (!isSeparatorItem(it.value()))
+            setItemEnabled(it.value(), it.key(), enabled);
     for (QAction* item : mnuFileMRU) setItemEnabled(item, item->objectName(), enabled);
-    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) setItemEnabled(it.value(), it.key(), enabled);
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        setItemEnabled(it.value(), it.key(), enabled);
 }
 
 void wMain::setMenuEnable(const QString& item, bool enabled) {
-    if (QAction* action = MenuItem(item)) setItemEnabled(action, item, enabled);
-    if (QAction* button = buttons_.value(item)) setItemEnabled(button, item, enabled);
+    if (QAction* action = MenuItem(item))
+        setItemEnabled(action, item, enabled);
+    if (QAction* button = buttons_.value(item))
+        setItemEnabled(button, item, enabled);
 }
 
 QString wMain::PanelText(const QString& key) const {
@@ -201,7 +214,8 @@ QString wMain::PanelText(const QString& key) const {
 }
 
 void wMain::setPanelText(const QString& key, const QString& text) {
-    if (QLabel* panel = panels_.value(key)) panel->setText(text);
+    if (QLabel* panel = panels_.value(key))
+        panel->setText(text);
 }
 
 int16_t wMain::GestNum() const {
@@ -213,11 +227,13 @@ int16_t wMain::GestNum() const {
 bool wMain::VerifVigil(const QString& proposal) {
     bool isNumber = false;
     PanelText("GestNum").trimmed().toInt(&isNumber);
-    if (isNumber) return true;
+    if (isNumber)
+        return true;
     QString answer = proposal;
     for (;;) {
         answer = InputBox(GetText("10102"), answer);
-        if (answer.isEmpty()) return false;
+        if (answer.isEmpty())
+            return false;
         bool numeric = false;
         const double value = answer.trimmed().toDouble(&numeric);
         if (numeric && value > 0 && value < 255 && value == int(value)) {
@@ -267,21 +283,24 @@ void wMain::showRecentFiles() {
 void wMain::Nationality() {
     try {
         for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
-            if (isSeparatorItem(it.value())) continue;
+            if (isSeparatorItem(it.value()))
+                continue;
             bool found = false;
             const QString caption = MenuCaption(it.key(), &found);
             it.value()->setText(found ? caption : it.key());
         }
         for (QLabel* panel : panels_) {
             const QString tag = panel->property("tag").toString();
-            if (tag.isEmpty()) continue;
+            if (tag.isEmpty())
+                continue;
             panel->setText(GetText(tag));
             panel->setToolTip(GetToolTip(tag));
         }
         for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
             bool found = false;
             const QString caption = MenuCaption(it.key(), &found);
-            if (found) it.value()->setToolTip(QString(caption).remove('&'));
+            if (found)
+                it.value()->setToolTip(QString(caption).remove('&'));
         }
         applyHelpAvailability();
     } catch (const std::exception& e) {

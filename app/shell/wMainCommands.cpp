@@ -38,12 +38,12 @@ public:
 
 const std::map<QString, void (wMain::*)()>& commandTable() {
     static const std::map<QString, void (wMain::*)()> table = {
-        {"mnuFileNew", &wMain::mnuFileNew_Click},         {"mnuFileOpen", &wMain::mnuFileOpen_Click},
-        {"mnuFileSave", &wMain::mnuFileSave_Click},       {"mnuFileSaveAs", &wMain::mnuFileSaveAs_Click},
-        {"mnuFileQuit", &wMain::mnuFileQuit_Click},       {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
-        {"mnuVigilRead", &wMain::mnuVigilRead_Click},     {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
-        {"mnuConfigPc", &wMain::mnuConfigPc_Click},       {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
-        {"mnuHelpIndex", &wMain::mnuHelpIndex_Click},     {"mnuHelpFind", &wMain::mnuHelpFind_Click},
+        {"mnuFileNew", &wMain::mnuFileNew_Click},     {"mnuFileOpen", &wMain::mnuFileOpen_Click},
+        {"mnuFileSave", &wMain::mnuFileSave_Click},   {"mnuFileSaveAs", &wMain::mnuFileSaveAs_Click},
+        {"mnuFileQuit", &wMain::mnuFileQuit_Click},   {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
+        {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
+        {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
+        {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
     };
     return table;
@@ -53,13 +53,13 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
 
 void wMain::connectCommands() {
     for (const auto& [name, handler] : commandTable())
-        connect(items_.value(name), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+        connect(items_.value(name), &QAction::triggered, this,
+                [this, handler = handler] { (this->*handler)(); });
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         connect(it.value(), &QAction::triggered, this, [this, key = it.key()] { tbrTools_ButtonClick(key); });
     // A session that ends closes the program without questions.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        closingWithoutQuestions_ = true;
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { closingWithoutQuestions_ = true; });
 }
 
 void wMain::tbrTools_ButtonClick(const QString& key) {
@@ -72,26 +72,30 @@ void wMain::tbrTools_ButtonClick(const QString& key) {
             }
         }
         const auto it = commandTable().find(key);
-        if (it != commandTable().end()) (this->*(it->second))();
+        if (it != commandTable().end())
+            (this->*(it->second))();
     });
 }
 
 // The question before losing changes: true when the image is not modified or the user agrees.
 bool wMain::AskLoseChanges() {
-    if (!gclsConf_->Modified()) return true;
+    if (!gclsConf_->Modified())
+        return true;
     return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::OkCancel,
                   MsgAnswer::Cancel) == MsgAnswer::Ok;
 }
 
 // A unit is chosen and answers its status read.
 bool wMain::UnitCheck() {
-    if (!VerifVigil("1")) return false;
+    if (!VerifVigil("1"))
+        return false;
     int16_t status = 0;
     {
         WaitCursor hourglass;
         status = VigilGetStatus(*ComCtrl_, GestNum());
     }
-    if (status >= 0) return true;
+    if (status >= 0)
+        return true;
     MsgBox(GetText("10100"), MsgIcon::Critical);
     return false;
 }
@@ -104,7 +108,8 @@ void wMain::replaceConfiguration(std::unique_ptr<VigilMemClass> conf) {
 bool wMain::openConfigurationFile(const QString& path) {
     auto conf = std::make_unique<VigilMemClass>(ComCtrl_.get());
     // A file that cannot be read is reported by the image; the current image then stays as it was.
-    if (conf->ReadFromFile(path) != 0) return false;
+    if (conf->ReadFromFile(path) != 0)
+        return false;
     replaceConfiguration(std::move(conf));
     setPanelText("Prompt", path);
     RefreshConfPreview();
@@ -114,7 +119,8 @@ bool wMain::openConfigurationFile(const QString& path) {
 
 void wMain::mnuFileNew_Click() {
     TrappedCall("wMain.mnuFileNew_Click", [&] {
-        if (!AskLoseChanges()) return;
+        if (!AskLoseChanges())
+            return;
         replaceConfiguration(std::make_unique<VigilMemClass>(ComCtrl_.get()));
         setPanelText("Prompt", GetText("1001"));
         RefreshConfPreview();
@@ -123,12 +129,14 @@ void wMain::mnuFileNew_Click() {
 
 void wMain::mnuFileOpen_Click() {
     TrappedCall("wMain.mnuFileOpen_Click", [&] {
-        if (!AskLoseChanges()) return;
+        if (!AskLoseChanges())
+            return;
         const QFileInfo current(gclsConf_->Filename());
         const QString path = GetFileName(GetText("31"), false, current.fileName(),
                                          gclsConf_->Filename().isEmpty() ? QString() : current.absolutePath(),
                                          GetText("21"), 2);
-        if (path.isEmpty()) return;
+        if (path.isEmpty())
+            return;
         openConfigurationFile(path);
     });
 }
@@ -149,8 +157,10 @@ void wMain::mnuFileSaveAs_Click() {
         const QString path = GetFileName(GetText("31"), true, current.fileName(),
                                          gclsConf_->Filename().isEmpty() ? QString() : current.absolutePath(),
                                          GetText("22"), 2);
-        if (path.isEmpty()) return;
-        if (gclsConf_->SaveToFile(path) != 0) return;
+        if (path.isEmpty())
+            return;
+        if (gclsConf_->SaveToFile(path) != 0)
+            return;
         setPanelText("Prompt", path);
         mclsMRU_->Add(path);
     });
@@ -162,13 +172,15 @@ void wMain::mnuFileQuit_Click() {
 
 void wMain::mnuFileMRU_Click(int index) {
     TrappedCall("wMain.mnuFileMRU_Click", [&] {
-        if (index < 1 || index > mclsMRU_->Count()) return;
+        if (index < 1 || index > mclsMRU_->Count())
+            return;
         const QString path = mclsMRU_->PathOf(mclsMRU_->At(index).tag);
         if (!QFileInfo(path).isFile()) {
             mclsMRU_->Delete(index);
             return;
         }
-        if (!AskLoseChanges()) return;
+        if (!AskLoseChanges())
+            return;
         openConfigurationFile(path);
     });
 }
@@ -177,7 +189,8 @@ void wMain::mnuVigilSelect_Click() {
     TrappedCall("wMain.mnuVigilSelect_Click", [&] {
         const QString kept = PanelText("GestNum");
         setPanelText("GestNum", "?");
-        if (!VerifVigil(kept)) setPanelText("GestNum", kept);
+        if (!VerifVigil(kept))
+            setPanelText("GestNum", kept);
     });
 }
 
@@ -193,8 +206,10 @@ int wMain::runTransfer(VigilMemClass& conf, int action) {
 
 void wMain::mnuVigilRead_Click() {
     TrappedCall("wMain.mnuVigilRead_Click", [&] {
-        if (!UnitCheck()) return;
-        if (!AskLoseChanges()) return;
+        if (!UnitCheck())
+            return;
+        if (!AskLoseChanges())
+            return;
         // A read that fails part-way leaves a partial image: the image of before then stays current,
         // rather than a half-read configuration that would pass for the unit's.
         VigilMemClass previous = *gclsConf_;
@@ -211,7 +226,8 @@ void wMain::mnuVigilRead_Click() {
 
 void wMain::mnuVigilWrite_Click() {
     TrappedCall("wMain.mnuVigilWrite_Click", [&] {
-        if (!UnitCheck()) return;
+        if (!UnitCheck())
+            return;
         runTransfer(*gclsConf_, 1);
     });
 }
@@ -227,8 +243,10 @@ void wMain::mnuConfigPc_Click() {
 void wMain::showHelp(void (wHelp::*entryPoint)()) {
     // Help errors are ignored: the help window is a convenience.
     try {
-        if (helpFile_.isEmpty()) return;
-        if (!help_) help_ = new wHelp(helpFile_);
+        if (helpFile_.isEmpty())
+            return;
+        if (!help_)
+            help_ = new wHelp(helpFile_);
         (help_->*entryPoint)();
     } catch (const std::exception&) {
     }
@@ -262,10 +280,17 @@ void wMain::AskAfterEdit() {
             option = question.SelectedOption();
         }
         switch (option) {
-            case 0: mnuVigilWrite_Click(); break;
-            case 1: mnuFileSave_Click(); break;
-            case 2: mnuFileSaveAs_Click(); break;
-            default: break;
+            case 0:
+                mnuVigilWrite_Click();
+                break;
+            case 1:
+                mnuFileSave_Click();
+                break;
+            case 2:
+                mnuFileSaveAs_Click();
+                break;
+            default:
+                break;
         }
         RefreshConfPreview();
     });
@@ -295,8 +320,10 @@ bool wMain::QueryUnload() {
 
 // Saves the recent files and closes the help.
 void wMain::Unload() {
-    if (unloaded_) return;
+    if (unloaded_)
+        return;
     unloaded_ = true;
     TrappedCall("wMain.MDIForm_Unload", [&] { mclsMRU_->Save(IniFileName()); });
-    if (help_) help_->close();
+    if (help_)
+        help_->close();
 }

@@ -27,7 +27,8 @@ const QString kLoadWhere = QStringLiteral("wMain.MDIForm_Load");
 // A number that does not fit the 16-bit property is an overflow.
 int leadingNumber(const QString& text, long limit) {
     const QRegularExpressionMatch match = QRegularExpression(R"(^\s*([+-]?\d+))").match(text);
-    if (!match.hasMatch()) return 0;
+    if (!match.hasMatch())
+        return 0;
     bool ok = false;
     const long long value = match.captured(1).toLongLong(&ok);
     if (!ok || value > limit || value < -limit - 1)
@@ -137,18 +138,23 @@ void wMain::applyIniDevices() {
     IniParamInstance().GetPrivateParamsList(keys, "Communication", IniFileName());
     for (const QString& key : keys) {
         const QRegularExpressionMatch match = deviceKey.match(key);
-        if (!match.hasMatch()) continue;
+        if (!match.hasMatch())
+            continue;
         const int port = match.captured(1).toInt();
-        if (port >= 1) ComCtrl_->Port().setDevicePath(port, GetIniParam("Communication", key, "").toStdString());
+        if (port >= 1)
+            ComCtrl_->Port().setDevicePath(port, GetIniParam("Communication", key, "").toStdString());
     }
-    if (deviceOverride_.isEmpty()) return;
+    if (deviceOverride_.isEmpty())
+        return;
     const QString iniPort = GetIniParam("Communication", "Port", QString::number(ComCtrl_->CommPort()));
     for (int port : {1, leadingNumber(iniPort, INT16_MAX)})
-        if (port >= 1) ComCtrl_->Port().setDevicePath(port, deviceOverride_.toStdString());
+        if (port >= 1)
+            ComCtrl_->Port().setDevicePath(port, deviceOverride_.toStdString());
 }
 
 void wMain::askLanguageAtFirstRun() {
-    if (!GetIniParam("General", "Language", "").isEmpty()) return;
+    if (!GetIniParam("General", "Language", "").isEmpty())
+        return;
     wConfigPc settings(*ComCtrl_, this);
     settings.SetFirstRunForm();
     settings.exec();
@@ -169,7 +175,8 @@ bool wMain::Login() {
         // 2. and 3.
         wSplash splash(this);
         splash.ShowLogin();
-        if (!splash.mbOk) return false;
+        if (!splash.mbOk)
+            return false;
         const QString password = splash.Password();
         // 4. to 11.
         if (PasswordMatches(10, password)) {
@@ -177,15 +184,20 @@ bool wMain::Login() {
             break;
         }
         factory->setVisible(false);
-        if (PasswordMatches(11, password) || PasswordMatches(14, password)) break;
+        if (PasswordMatches(11, password) || PasswordMatches(14, password))
+            break;
         config->setVisible(false);
         buttons_.value("mnuConfigGest")->setVisible(false);
         buttons_.value("mnuConfigPc")->setVisible(false);
-        if (PasswordMatches(12, password)) break;
+        if (PasswordMatches(12, password))
+            break;
         setMenuEnable(false);
-        for (const char* item : {"mnuFile", "mnuFileQuit", "mnuHelp", "mnuHelpAbout"}) setMenuEnable(item, true);
-        if (PasswordMatches(13, password)) break;
-        if (password.isEmpty()) break;
+        for (const char* item : {"mnuFile", "mnuFileQuit", "mnuHelp", "mnuHelpAbout"})
+            setMenuEnable(item, true);
+        if (PasswordMatches(13, password))
+            break;
+        if (password.isEmpty())
+            break;
         MsgBox(GetText("10104"), MsgIcon::Critical);
     }
     // 12. At every level the event-transmission option alone decides about mnuTrans.

@@ -55,8 +55,8 @@ TEST_F(AccessLevels, EachPasswordReachesItsLevel) {
         Level level;
     };
     const Case cases[] = {
-        {"factory", Level::Factory},        {"config", Level::Configuration}, {"config2", Level::Configuration},
-        {"operate", Level::Operation},      {"transmit", Level::Transmission}, {"", Level::Transmission},
+        {"factory", Level::Factory},   {"config", Level::Configuration},  {"config2", Level::Configuration},
+        {"operate", Level::Operation}, {"transmit", Level::Transmission}, {"", Level::Transmission},
     };
     for (const Case& c : cases) {
         auto window = makeWindow();
@@ -114,9 +114,11 @@ TEST_F(Startup, FirstStartAsksForTheLanguageAndStoresIt) {
     QStringList shownControls;
     modals->expect("wConfigPc", [&](QWidget* settings) {
         for (const char* name : {"cboLanguage", "cboPort", "cboBauds"})
-            if (settings->findChild<QComboBox*>(name)->isVisible()) shownControls << name;
+            if (settings->findChild<QComboBox*>(name)->isVisible())
+                shownControls << name;
         for (const char* name : {"cmdButtons_0", "cmdButtons_1", "cmdButtons_2"})
-            if (settings->findChild<QPushButton*>(name)->isVisible()) shownControls << name;
+            if (settings->findChild<QPushButton*>(name)->isVisible())
+                shownControls << name;
         settings->findChild<QPushButton*>("cmdButtons_1")->click();
     });
     expectLogin("");

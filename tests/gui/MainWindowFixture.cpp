@@ -19,24 +19,28 @@ void MainWindowFixture::SetUp() {
     DataDirectory::SetOverride(dataDir->path());
     DataDirectory::Reset();
 
-    previousMessageSink_ = SetUserMessageSink([this](QWidget*, const UserMessage& m) { messages.push_back(m); });
+    previousMessageSink_ =
+        SetUserMessageSink([this](QWidget*, const UserMessage& m) { messages.push_back(m); });
     previousMsgBox_ = SetMsgBoxHandler([this](const MsgBoxRequest& request) {
         questions.push_back(request);
-        if (questionAnswers.empty()) return request.defaultAnswer;
+        if (questionAnswers.empty())
+            return request.defaultAnswer;
         const MsgAnswer answer = questionAnswers.front();
         questionAnswers.pop_front();
         return answer;
     });
     previousInputBox_ = SetInputBoxHandler([this](const InputBoxRequest& request) -> std::optional<QString> {
         inputs.push_back(request);
-        if (inputAnswers.empty()) return std::nullopt;
+        if (inputAnswers.empty())
+            return std::nullopt;
         const std::optional<QString> answer = inputAnswers.front();
         inputAnswers.pop_front();
         return answer;
     });
     previousFileBox_ = SetFileBoxHandler([this](const FileBoxRequest& request) {
         fileBoxes.push_back(request);
-        if (fileAnswers.empty()) return QString();
+        if (fileAnswers.empty())
+            return QString();
         const QString answer = fileAnswers.front();
         fileAnswers.pop_front();
         return answer;
@@ -90,15 +94,18 @@ void MainWindowFixture::expectLogin(const QString& password) {
 }
 
 void MainWindowFixture::expectLoginCancelled() {
-    modals->expect("wSplash", [](QWidget* splash) { splash->findChild<QPushButton*>("cmdBoutons_0")->click(); });
+    modals->expect("wSplash",
+                   [](QWidget* splash) { splash->findChild<QPushButton*>("cmdBoutons_0")->click(); });
 }
 
 void MainWindowFixture::expectFirstRunLanguage() {
-    modals->expect("wConfigPc", [](QWidget* settings) { settings->findChild<QPushButton*>("cmdButtons_1")->click(); });
+    modals->expect("wConfigPc",
+                   [](QWidget* settings) { settings->findChild<QPushButton*>("cmdButtons_1")->click(); });
 }
 
 bool MainWindowFixture::loadLoggedIn(wMain& window, const QString& password) {
-    if (GetIniParam("General", "Language", "").isEmpty()) SetIniParam("General", "Language", "English");
+    if (GetIniParam("General", "Language", "").isEmpty())
+        SetIniParam("General", "Language", "English");
     expectLogin(password);
     const bool loaded = window.Load();
     EXPECT_TRUE(modals->allDone());

@@ -42,12 +42,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tavo");
     ToolbarImages::ChooseIconTheme();
-    if (argc != 2) return fail("usage: main_window_screenshot FILE");
+    if (argc != 2)
+        return fail("usage: main_window_screenshot FILE");
     const QString output = QString::fromLocal8Bit(argv[1]);
 
     QTemporaryDir dataDir;
     for (const char* name : {"tavo1.dat", "tavo2.dat", "tavo-help.html"})
-        if (!QFile::copy(delivered(name), QDir(dataDir.path()).filePath(name))) return fail(QString("no ") + name);
+        if (!QFile::copy(delivered(name), QDir(dataDir.path()).filePath(name)))
+            return fail(QString("no ") + name);
     DataDirectory::SetOverride(dataDir.path());
 
     VigilSimulator::Options options;
@@ -59,17 +61,21 @@ int main(int argc, char** argv) {
 
     SetInputBoxHandler([](const InputBoxRequest&) { return std::optional<QString>("1"); });
     ModalDriver modals;
-    modals.expect("wSplash", [](QWidget* splash) { splash->findChild<QPushButton*>("cmdBoutons_1")->click(); });
+    modals.expect("wSplash",
+                  [](QWidget* splash) { splash->findChild<QPushButton*>("cmdBoutons_1")->click(); });
 
     wMain window;
-    if (!window.Load()) return fail("the login did not go through");
+    if (!window.Load())
+        return fail("the login did not go through");
     window.showNormal();
     window.resize(1024, 640);
     window.MenuItem("mnuVigilRead")->trigger();
-    if (window.PanelText("Prompt") != "Vigil") return fail("the configuration was not read");
+    if (window.PanelText("Prompt") != "Vigil")
+        return fail("the configuration was not read");
     QApplication::processEvents();
 
-    if (!window.grab().save(output, "PNG")) return fail("cannot write " + output);
+    if (!window.grab().save(output, "PNG"))
+        return fail("cannot write " + output);
     simulator.Stop();
     QTextStream(stdout) << output << Qt::endl;
     return 0;

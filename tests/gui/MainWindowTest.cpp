@@ -2,11 +2,11 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -36,7 +36,8 @@ TEST_F(MainWindow, FrameHoldsEveryMenuToolbarButtonAndPanel) {
     auto window = makeWindow();
     EXPECT_EQ(window->windowTitle(), "TAVO");
     for (const MainMenuEntry& entry : MainMenuEntries()) {
-        if (entry.name.isEmpty()) continue;
+        if (entry.name.isEmpty())
+            continue;
         const QAction* item = window->MenuItem(entry.name);
         ASSERT_NE(item, nullptr) << entry.name.toStdString();
         EXPECT_EQ(item->objectName(), entry.name);
@@ -223,7 +224,8 @@ TEST_F(MainWindow, HelpShowsTheGuideAtItsIndexAndFindsWords) {
     auto* help = qApp->findChild<wHelp*>("wHelp");
     if (!help)
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "wHelp") help = qobject_cast<wHelp*>(top);
+            if (top->objectName() == "wHelp")
+                help = qobject_cast<wHelp*>(top);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(help->Browser()->toPlainText().isEmpty());
@@ -319,9 +321,8 @@ TEST_F(MainWindow, AboutShowsTheStartWindowWithoutThePassword) {
 TEST_F(MainWindow, PcSettingsOpenModally) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    modals->expect("wConfigPc", [](QWidget* settings) {
-        settings->findChild<QPushButton*>("cmdButtons_0")->click();
-    });
+    modals->expect("wConfigPc",
+                   [](QWidget* settings) { settings->findChild<QPushButton*>("cmdButtons_0")->click(); });
     window->MenuItem("mnuConfigPc")->trigger();
     EXPECT_TRUE(modals->allDone());
     EXPECT_TRUE(errors.empty());

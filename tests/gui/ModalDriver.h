@@ -50,12 +50,16 @@ private:
             step.act(modal);
             return;
         }
-        if (modal->objectName() == "wProgress") return;
-        if (!strayTime_.isValid()) strayTime_.start();
-        if (strayTime_.elapsed() < 3000) return;
+        if (modal->objectName() == "wProgress")
+            return;
+        if (!strayTime_.isValid())
+            strayTime_.start();
+        if (strayTime_.elapsed() < 3000)
+            return;
         unexpected << modal->objectName();
         strayTime_.invalidate();
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
         modal->close();
     }
 

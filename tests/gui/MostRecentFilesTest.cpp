@@ -1,6 +1,4 @@
 // The recent-files list without its menu: adding, shortening, storing, removing.
-#include "MostRecentFilesClass.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "IniParam.h"
+#include "MostRecentFilesClass.h"
 #include "UserMessage.h"
 
 namespace {
@@ -96,7 +95,8 @@ TEST(RecentFiles, SaveAndLoadKeepTheOrder) {
 
 TEST(RecentFiles, DeleteTellsTheUserWithTheEntryInTheMessage) {
     std::vector<UserMessage> shown;
-    const UserMessageSink previous = SetUserMessageSink([&](QWidget*, const UserMessage& m) { shown.push_back(m); });
+    const UserMessageSink previous =
+        SetUserMessageSink([&](QWidget*, const UserMessage& m) { shown.push_back(m); });
     MostRecentFilesClass list;
     list.Add("/gone/a.cfg");
     list.Add("/gone/b.cfg");

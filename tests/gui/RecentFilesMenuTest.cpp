@@ -25,7 +25,8 @@ protected:
         QStringList tags;
         for (int i = 1;; ++i) {
             const QAction* item = window.MenuItem(QString("mnuFileMRU_%1").arg(i));
-            if (!item) break;
+            if (!item)
+                break;
             EXPECT_TRUE(item->isVisible());
             tags << item->property("tag").toString();
         }
