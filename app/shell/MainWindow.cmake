@@ -17,23 +17,23 @@ target_link_libraries(tavo_main_window PUBLIC tavo_shell_windows tavo_stores tav
 add_executable(tavo main.cpp)
 target_link_libraries(tavo PRIVATE tavo_main_window vigil_sim)
 
-# The user guide, under the name that text 1 of the text database gives it, beside the databases.
-set(TAVO_HELP_SOURCE ${PROJECT_SOURCE_DIR}/docs/help/tavo-help.html)
-add_custom_command(OUTPUT ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVO_HELP_SOURCE} ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html
-  DEPENDS ${TAVO_HELP_SOURCE}
-  COMMENT "Copying the user guide"
-  VERBATIM)
-add_custom_target(tavo_help ALL DEPENDS ${TAVO_DATA_OUTPUT_DIR}/tavo-help.html)
+# tavo_beside_programs(TARGET t SOURCE file): copies the file into the programs' folder, where the
+# databases are, under its own name; the target `t` is part of the default build.
+function(tavo_beside_programs)
+  cmake_parse_arguments(C "" "TARGET;SOURCE" "" ${ARGN})
+  get_filename_component(name ${C_SOURCE} NAME)
+  add_custom_command(OUTPUT ${TAVO_DATA_OUTPUT_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${C_SOURCE} ${TAVO_DATA_OUTPUT_DIR}/${name}
+    DEPENDS ${C_SOURCE}
+    COMMENT "Copying ${name}"
+    VERBATIM)
+  add_custom_target(${C_TARGET} ALL DEPENDS ${TAVO_DATA_OUTPUT_DIR}/${name})
+endfunction()
 
-# The demonstration events that --simulate plays, beside the demonstration configuration.
-set(TAVO_DEMO_EVENTS ${PROJECT_SOURCE_DIR}/sim/demo/demo-events.scn)
-add_custom_command(OUTPUT ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAVO_DEMO_EVENTS} ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn
-  DEPENDS ${TAVO_DEMO_EVENTS}
-  COMMENT "Copying the demonstration events"
-  VERBATIM)
-add_custom_target(tavo_demo_events ALL DEPENDS ${TAVO_DATA_OUTPUT_DIR}/demo-events.scn)
+# The user guide, under the name that text 1 of the text database gives it, and the demonstration
+# events that --simulate plays.
+tavo_beside_programs(TARGET tavo_help SOURCE ${PROJECT_SOURCE_DIR}/docs/help/tavo-help.html)
+tavo_beside_programs(TARGET tavo_demo_events SOURCE ${PROJECT_SOURCE_DIR}/sim/demo/demo-events.scn)
 add_dependencies(tavo tavo_help tavo_demo_events tavo_demo_config tavo_text_database tavo_settings_database)
 
 include(GNUInstallDirs)

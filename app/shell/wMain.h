@@ -150,6 +150,7 @@ private:
     bool UnitCheck();
     void replaceConfiguration(std::unique_ptr<VigilMemClass> conf);
     bool openConfigurationFile(const QString& path);
+    QString askConfigurationFile(bool save, const QString& titleText);
     int runTransfer(VigilMemClass& conf, int action);
     void showHelp(void (wHelp::*entryPoint)());
 

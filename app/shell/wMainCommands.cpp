@@ -117,6 +117,15 @@ bool wMain::openConfigurationFile(const QString& path) {
     return true;
 }
 
+// The file dialog of the configuration files (filter text 31, its second filter), starting from the
+// current file's folder and name.
+QString wMain::askConfigurationFile(bool save, const QString& titleText) {
+    const QString current = gclsConf_->Filename();
+    const QFileInfo info(current);
+    return GetFileName(GetText("31"), save, info.fileName(),
+                       current.isEmpty() ? QString() : info.absolutePath(), GetText(titleText), 2);
+}
+
 void wMain::mnuFileNew_Click() {
     TrappedCall("wMain.mnuFileNew_Click", [&] {
         if (!AskLoseChanges())
@@ -131,10 +140,7 @@ void wMain::mnuFileOpen_Click() {
     TrappedCall("wMain.mnuFileOpen_Click", [&] {
         if (!AskLoseChanges())
             return;
-        const QFileInfo current(gclsConf_->Filename());
-        const QString path = GetFileName(GetText("31"), false, current.fileName(),
-                                         gclsConf_->Filename().isEmpty() ? QString() : current.absolutePath(),
-                                         GetText("21"), 2);
+        const QString path = askConfigurationFile(false, "21");
         if (path.isEmpty())
             return;
         openConfigurationFile(path);
@@ -153,10 +159,7 @@ void wMain::mnuFileSave_Click() {
 
 void wMain::mnuFileSaveAs_Click() {
     TrappedCall("wMain.mnuFileSaveAs_Click", [&] {
-        const QFileInfo current(gclsConf_->Filename());
-        const QString path = GetFileName(GetText("31"), true, current.fileName(),
-                                         gclsConf_->Filename().isEmpty() ? QString() : current.absolutePath(),
-                                         GetText("22"), 2);
+        const QString path = askConfigurationFile(true, "22");
         if (path.isEmpty())
             return;
         if (gclsConf_->SaveToFile(path) != 0)
