@@ -9,10 +9,10 @@ if(TARGET tavo_main_window)
     SOURCES MostRecentFilesTest.cpp
     LIBS tavo_main_window)
   tavo_add_test(NAME main_window_tests LABEL gui
-    SOURCES GuiTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp
+    SOURCES MainWindowTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp
     LIBS main_window_fixture)
   tavo_add_test(NAME main_window_unit_tests LABEL gui
-    SOURCES GuiTestMain.cpp SimulatedUnitTest.cpp
+    SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp
     LIBS main_window_fixture vigil_sim)
   # The delivered files the tests copy into their data directories.
   foreach(t main_window_tests main_window_unit_tests)
