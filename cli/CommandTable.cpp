@@ -1,5 +1,7 @@
 #include "CliCommand.h"
+#include "ConfigCommands.h"
 #include "LinkCommands.h"
+#include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
 // functions); the parser and the runner need no change.
@@ -8,10 +10,10 @@ const std::vector<CliCommand>& CliCommands() {
         std::vector<CliCommand> rows = LinkCommands();
 
         // Configuration image: read-config FILE, write-config FILE, new-config FILE, dump-config FILE.
-        // (configuration transfer and file format; add their rows here)
+        for (CliCommand& row : ConfigCommands()) rows.push_back(std::move(row));
 
         // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
-        // (RunSettingsCommand of SettingsCommand.h; add its row here)
+        rows.push_back(SettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         // (add their rows here)

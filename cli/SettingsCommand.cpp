@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "CliContext.h"
+#include "DataDirectory.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "Passwords.h"
@@ -144,4 +146,13 @@ int RunSettingsCommand(const QStringList& args, QTextStream& out, QTextStream& e
     if (action == "set-password") return setPassword(args, err, in);
     if (action == "get") return get(args, out, err);
     return set(args, err);
+}
+
+CliCommand SettingsCliCommand() {
+    return {"settings", "settings set-password LEVEL | get TAG | set TAG VALUE",
+            "provision the settings database: passwords (read from stdin), company identity, option 30",
+            [](CliContext& context, const QStringList& args) {
+                if (!context.options().dataDir.isEmpty()) DataDirectory::SetOverride(context.options().dataDir);
+                return RunSettingsCommand(args, context.out(), context.err(), context.in());
+            }};
 }

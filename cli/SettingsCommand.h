@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "CliCommand.h"
+
 // "tavo-cli settings ...": provisioning of the settings database (tavo2.dat of the data directory).
 //
 //   settings set-password factory|config|config2|operation|transmission
@@ -18,3 +20,6 @@
 // database lacks the tag's row, 66 no password on the input, 74 the database cannot be opened or
 // written. Errors are one line on `err`.
 int RunSettingsCommand(const QStringList& args, QTextStream& out, QTextStream& err, QTextStream& in);
+
+// The row of tavo-cli's command table: applies --data-dir, then runs RunSettingsCommand.
+CliCommand SettingsCliCommand();

@@ -9,7 +9,9 @@ void BlockStore::Write(uint16_t address, const std::vector<uint16_t>& values) {
     blocks_[{address, static_cast<uint16_t>(values.size())}] = values;
 }
 
-bool BlockStore::Contains(uint16_t address, uint16_t count) const { return blocks_.count({address, count}) > 0; }
+bool BlockStore::Contains(uint16_t address, uint16_t count) const {
+    return blocks_.count({address, count}) > 0;
+}
 
 uint16_t BlockStore::Word(uint16_t address, uint16_t count, size_t index) const {
     const auto it = blocks_.find({address, count});

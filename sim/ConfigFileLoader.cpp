@@ -33,7 +33,9 @@ class ImageReader {
 public:
     explicit ImageReader(const std::vector<uint8_t>& image) : image_(image) {}
 
-    uint16_t Word(size_t offset) const { return static_cast<uint16_t>(image_[offset] | image_[offset + 1] << 8); }
+    uint16_t Word(size_t offset) const {
+        return static_cast<uint16_t>(image_[offset] | image_[offset + 1] << 8);
+    }
     uint8_t Byte(size_t offset) const { return image_[offset]; }
     std::string_view Bytes(size_t offset, size_t length) const {
         return {reinterpret_cast<const char*>(image_.data()) + offset, length};
@@ -69,7 +71,8 @@ void LoadSettings(const ImageReader& file, BlockStore& store) {
 void LoadLibraryTexts(const ImageReader& file, BlockStore& store) {
     for (int i = 0; i < kLibraryTextCount; ++i) {
         const std::string_view field = file.Bytes(kLibraryAt + i * kLibraryTextBytes, kLibraryTextBytes);
-        if (field[0] == '\0') continue;
+        if (field[0] == '\0')
+            continue;
         store.Write(kLibraryTexts + i, PackText(PcTextToUnit(field), kLibraryTextWords));
     }
 }
@@ -78,7 +81,8 @@ void LoadScribes(const ImageReader& file, BlockStore& store) {
     for (int channel = 0; channel < kModules * kChannels; ++channel) {
         const size_t at = kScribeAt + channel * 4;
         const uint8_t flags = file.Byte(at);
-        if ((flags & 0xC0) == 0) continue;  // neither printed nor watched
+        if ((flags & 0xC0) == 0)
+            continue;  // neither printed nor watched
         const uint16_t textNumber = file.Word(at + 2);
         std::vector<uint16_t> record(kScribeWords, 0);
         record[0] = file.Word(at);
@@ -96,7 +100,8 @@ void LoadScribes(const ImageReader& file, BlockStore& store) {
 void LoadMirrors(const ImageReader& file, BlockStore& store) {
     for (int channel = 0; channel < kModules * kChannels; ++channel) {
         const size_t at = kMirrorsAt + channel * kMirrorWords * 2;
-        if (file.Byte(at) == 0) continue;  // first entry free: no mirrors
+        if (file.Byte(at) == 0)
+            continue;  // first entry free: no mirrors
         std::vector<uint16_t> entries(kMirrorWords);
         for (int k = 0; k < kMirrorWords; ++k) entries[k] = file.Word(at + 2 * k);
         store.Write(kMirrors + channel, entries);
@@ -105,9 +110,11 @@ void LoadMirrors(const ImageReader& file, BlockStore& store) {
 
 void LoadChannelBytes(const ImageReader& file, BlockStore& store) {
     for (int m = 0; m < kModules; ++m) {
-        if (file.Word(kModuleTypesAt + 2 * m) == 0) continue;
+        if (file.Word(kModuleTypesAt + 2 * m) == 0)
+            continue;
         std::vector<uint16_t> bytes(kChannelByteWords);
-        for (int k = 0; k < kChannelByteWords; ++k) bytes[k] = file.Word(kChannelBytesAt + m * kChannels + 2 * k);
+        for (int k = 0; k < kChannelByteWords; ++k)
+            bytes[k] = file.Word(kChannelBytesAt + m * kChannels + 2 * k);
         store.Write(kChannelBytes + m, bytes);
     }
 }
@@ -116,15 +123,17 @@ void LoadChannelBytes(const ImageReader& file, BlockStore& store) {
 
 void ConfigFileLoader::LoadFile(const std::string& path, BlockStore& store) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw RunTimeError(ErrNo::FileNotFound, "vigil-sim", "cannot read configuration file " + path);
+    if (!in)
+        throw RunTimeError(ErrNo::FileNotFound, "vigil-sim", "cannot read configuration file " + path);
     const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LoadImage(image, store);
 }
 
 void ConfigFileLoader::LoadImage(const std::vector<uint8_t>& image, BlockStore& store) {
     if (image.size() != kFileSize) {
-        throw RunTimeError(ErrNo::BadFileFormat, "vigil-sim",
-                           "a configuration file is 89181 bytes long, this one has " + std::to_string(image.size()));
+        throw RunTimeError(
+            ErrNo::BadFileFormat, "vigil-sim",
+            "a configuration file is 89181 bytes long, this one has " + std::to_string(image.size()));
     }
     const ImageReader file(image);
     EraseItems(store);

@@ -6,7 +6,9 @@ namespace ConfigMemory {
 
 namespace {
 
-bool InRange(uint16_t address, uint16_t base, int items) { return address >= base && address < base + items; }
+bool InRange(uint16_t address, uint16_t base, int items) {
+    return address >= base && address < base + items;
+}
 
 // Sets bit c of module m in a presence map of 192 bytes, two per word, low byte first.
 void SetMapBit(std::vector<uint16_t>& map, int module, int channel) {
@@ -62,7 +64,8 @@ void WriteFactoryDefaults(BlockStore& store) {
 }
 
 int ConfiguredType(const BlockStore& store, int module) {
-    if (module < 1 || module > kModules) return 0;
+    if (module < 1 || module > kModules)
+        return 0;
     return static_cast<int16_t>(store.Word(kModuleTypes, kModuleTypeWords, module - 1));
 }
 

@@ -8,20 +8,20 @@
 // unit's block store. Texts are held in the unit's code page.
 namespace ConfigMemory {
 
-inline constexpr uint16_t kMirrorMap = 0x1000;        // 96 words: bit c of module m = channel has mirrors
-inline constexpr uint16_t kScribeMap = 0x1001;        // 96 words: bit c of module m = scribe record
-inline constexpr uint16_t kLibraryMask = 0x1002;      // 2 words: bit i = library text i defined
-inline constexpr uint16_t kPrinterCodes = 0x1003;     // 20 words: change code, return code
-inline constexpr uint16_t kAlerion = 0x1004;          // 1 word: events sent to the PC
-inline constexpr uint16_t kSupervisionSpeed = 0x1007; // 1 word: speed table position
-inline constexpr uint16_t kPanelSpeed = 0x1008;       // 1 word: speed table position
-inline constexpr uint16_t kPrinterWord = 0x1009;      // 1 word: speed position, 0xFF00 printer managed
-inline constexpr uint16_t kPrinter80Cols = 0x100C;    // 1 word
-inline constexpr uint16_t kModuleTypes = 0x100D;      // 64 words (also the configured types at 4109)
-inline constexpr uint16_t kLibraryTexts = 0x1100;     // + i (0..24), 6 words
-inline constexpr uint16_t kMirrors = 0x3000;          // + m * 24 + c, 20 words
-inline constexpr uint16_t kScribes = 0x4000;          // + m * 24 + c, 33 words
-inline constexpr uint16_t kChannelBytes = 0x5000;     // + m, 12 words
+inline constexpr uint16_t kMirrorMap = 0x1000;         // 96 words: bit c of module m = channel has mirrors
+inline constexpr uint16_t kScribeMap = 0x1001;         // 96 words: bit c of module m = scribe record
+inline constexpr uint16_t kLibraryMask = 0x1002;       // 2 words: bit i = library text i defined
+inline constexpr uint16_t kPrinterCodes = 0x1003;      // 20 words: change code, return code
+inline constexpr uint16_t kAlerion = 0x1004;           // 1 word: events sent to the PC
+inline constexpr uint16_t kSupervisionSpeed = 0x1007;  // 1 word: speed table position
+inline constexpr uint16_t kPanelSpeed = 0x1008;        // 1 word: speed table position
+inline constexpr uint16_t kPrinterWord = 0x1009;       // 1 word: speed position, 0xFF00 printer managed
+inline constexpr uint16_t kPrinter80Cols = 0x100C;     // 1 word
+inline constexpr uint16_t kModuleTypes = 0x100D;       // 64 words (also the configured types at 4109)
+inline constexpr uint16_t kLibraryTexts = 0x1100;      // + i (0..24), 6 words
+inline constexpr uint16_t kMirrors = 0x3000;           // + m * 24 + c, 20 words
+inline constexpr uint16_t kScribes = 0x4000;           // + m * 24 + c, 33 words
+inline constexpr uint16_t kChannelBytes = 0x5000;      // + m, 12 words
 
 inline constexpr uint16_t kMapWords = 96;
 inline constexpr uint16_t kMaskWords = 2;

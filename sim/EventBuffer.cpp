@@ -4,14 +4,15 @@
 
 std::vector<uint16_t> UnitEvent::Words() const {
     auto pair = [](int high, int low) { return static_cast<uint16_t>((high & 0xFF) << 8 | (low & 0xFF)); };
-    return {pair(module, typeCode),  pair(code, channel),        static_cast<uint16_t>(time.year),
+    return {pair(module, typeCode),     pair(code, channel),          static_cast<uint16_t>(time.year),
             pair(time.day, time.month), pair(time.minute, time.hour), pair(transferFlag, time.second)};
 }
 
 EventBuffer::EventBuffer(size_t capacity) : capacity_(std::clamp<size_t>(capacity, 1, kMaxCapacity)) {}
 
 void EventBuffer::Add(const UnitEvent& event) {
-    if (events_.size() >= capacity_) events_.pop_front();
+    if (events_.size() >= capacity_)
+        events_.pop_front();
     events_.push_back(event);
     Changed();
 }
@@ -24,7 +25,8 @@ size_t EventBuffer::MarkReceived(size_t n) {
             ++marked;
         }
     }
-    if (marked > 0) Changed();
+    if (marked > 0)
+        Changed();
     return marked;
 }
 
@@ -42,7 +44,8 @@ std::vector<uint16_t> EventBuffer::Words(size_t first, size_t wordCount) const {
             break;
         }
         for (uint16_t w : events_[i].Words()) {
-            if (words.size() == wordCount) break;
+            if (words.size() == wordCount)
+                break;
             words.push_back(w);
         }
     }

@@ -20,7 +20,8 @@ void PushWord(std::vector<uint8_t>& out, uint16_t word) {
 }
 
 bool CrcOk(const std::vector<uint8_t>& frame) {
-    if (frame.size() < 4) return false;
+    if (frame.size() < 4)
+        return false;
     const uint16_t crc = ModbusCrc16(frame.data(), frame.size() - 2);
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
@@ -39,7 +40,8 @@ void ModbusSlave::SetPace(bool pace, std::chrono::microseconds turnaround) {
 }
 
 std::chrono::microseconds ModbusSlave::WireTime(size_t bytes, int baud) {
-    if (baud <= 0) return std::chrono::microseconds{0};
+    if (baud <= 0)
+        return std::chrono::microseconds{0};
     return std::chrono::microseconds{static_cast<int64_t>(bytes) * 10 * 1000000 / baud};
 }
 
@@ -51,16 +53,21 @@ std::vector<uint8_t> ModbusSlave::AppendCrc(std::vector<uint8_t> frame) {
 }
 
 void ModbusSlave::Record(SimRequest entry) {
-    if (observer_) observer_(entry);
-    if (settings_.logLimit == 0) return;
-    if (log_.size() >= settings_.logLimit) log_.pop_front();
+    if (observer_)
+        observer_(entry);
+    if (settings_.logLimit == 0)
+        return;
+    if (log_.size() >= settings_.logLimit)
+        log_.pop_front();
     log_.push_back(std::move(entry));
 }
 
 int ModbusSlave::TakeSpeedChange() {
-    if (!unit_.TakeConfigurationEnd() || !settings_.followSpeed) return 0;
+    if (!unit_.TakeConfigurationEnd() || !settings_.followSpeed)
+        return 0;
     const int baud = ConfigMemory::SupervisionBaud(unit_.Memory());
-    if (baud == 0 || baud == settings_.baud) return 0;
+    if (baud == 0 || baud == settings_.baud)
+        return 0;
     settings_.baud = baud;
     return baud;
 }
@@ -88,7 +95,8 @@ SlaveReply ModbusSlave::Handle(const std::vector<uint8_t>& frame, Clock::time_po
         return {};
     }
     ++unit_.Counters().requests;
-    entry.faults = now < silentUntil_ ? std::vector<SimFault>{} : faults_.Take(entry.function, entry.address, entry.count);
+    entry.faults = now < silentUntil_ ? std::vector<SimFault>{}
+                                      : faults_.Take(entry.function, entry.address, entry.count);
     if (now < silentUntil_ || Has(entry.faults, SimFault::Kind::Silent)) {
         entry.outcome = SimRequest::Outcome::Silenced;
         Record(std::move(entry));
@@ -97,15 +105,22 @@ SlaveReply ModbusSlave::Handle(const std::vector<uint8_t>& frame, Clock::time_po
 
     std::vector<uint8_t> reply;
     switch (entry.function) {
-        case 3: reply = ReadReply(frame, entry.faults, entry, now); break;
-        case 16: reply = WriteReply(frame, entry.faults, entry, now); break;
-        default: reply = ExceptionReply(entry.function, UnitException::IllegalFunction, entry); break;
+        case 3:
+            reply = ReadReply(frame, entry.faults, entry, now);
+            break;
+        case 16:
+            reply = WriteReply(frame, entry.faults, entry, now);
+            break;
+        default:
+            reply = ExceptionReply(entry.function, UnitException::IllegalFunction, entry);
+            break;
     }
     SpoilBytes(reply, entry.faults);
 
     SlaveReply out;
     for (const SimFault& f : entry.faults)
-        if (f.kind == SimFault::Kind::Late) out.delay += std::chrono::milliseconds{f.value};
+        if (f.kind == SimFault::Kind::Late)
+            out.delay += std::chrono::milliseconds{f.value};
     if (settings_.pace)
         out.delay += settings_.turnaround + WireTime(frame.size() + reply.size(), settings_.baud);
     out.newBaud = TakeSpeedChange();
@@ -114,32 +129,38 @@ SlaveReply ModbusSlave::Handle(const std::vector<uint8_t>& frame, Clock::time_po
     return out;
 }
 
-std::vector<uint8_t> ModbusSlave::ReadReply(const std::vector<uint8_t>& frame, const std::vector<SimFault>& faults,
-                                            SimRequest& entry, Clock::time_point now) {
+std::vector<uint8_t> ModbusSlave::ReadReply(const std::vector<uint8_t>& frame,
+                                            const std::vector<SimFault>& faults, SimRequest& entry,
+                                            Clock::time_point now) {
     if (frame.size() != 8 || entry.count == 0 || entry.count > kMaxReadCount)
         return ExceptionReply(3, UnitException::IllegalValue, entry);
     std::vector<uint16_t> words = unit_.Read(entry.address, entry.count, now);
-    if (Has(faults, SimFault::Kind::BusyForever)) words[0] |= 0x2000;
+    if (Has(faults, SimFault::Kind::BusyForever))
+        words[0] |= 0x2000;
     std::vector<uint8_t> reply{entry.unit, 3, static_cast<uint8_t>(2 * entry.count)};
     for (uint16_t w : words) PushWord(reply, w);
     entry.values = std::move(words);
     return AppendCrc(std::move(reply));
 }
 
-std::vector<uint8_t> ModbusSlave::WriteReply(const std::vector<uint8_t>& frame, const std::vector<SimFault>& faults,
-                                             SimRequest& entry, Clock::time_point now) {
+std::vector<uint8_t> ModbusSlave::WriteReply(const std::vector<uint8_t>& frame,
+                                             const std::vector<SimFault>& faults, SimRequest& entry,
+                                             Clock::time_point now) {
     const uint16_t count = entry.count;
     if (frame.size() < 9 || count == 0 || count > kMaxWriteCount || frame[6] != 2 * count ||
         frame.size() != 9u + 2u * count)
         return ExceptionReply(16, UnitException::IllegalValue, entry);
     for (uint16_t i = 0; i < count; ++i) entry.values.push_back(WordAt(frame, 7 + 2 * i));
     const UnitException refused = unit_.Write(entry.address, entry.values, now);
-    if (refused != UnitException::None) return ExceptionReply(16, refused, entry);
+    if (refused != UnitException::None)
+        return ExceptionReply(16, refused, entry);
 
     uint16_t echoedAddress = entry.address;
     uint16_t echoedCount = count;
-    if (Has(faults, SimFault::Kind::EchoAddress)) ++echoedAddress;
-    if (Has(faults, SimFault::Kind::EchoQuantity)) ++echoedCount;
+    if (Has(faults, SimFault::Kind::EchoAddress))
+        ++echoedAddress;
+    if (Has(faults, SimFault::Kind::EchoQuantity))
+        ++echoedCount;
     std::vector<uint8_t> reply{entry.unit, 16};
     PushWord(reply, echoedAddress);
     PushWord(reply, echoedCount);
@@ -157,7 +178,8 @@ void ModbusSlave::SpoilBytes(std::vector<uint8_t>& reply, const std::vector<SimF
         const auto n = static_cast<size_t>(f.value);
         switch (f.kind) {
             case SimFault::Kind::BadCrc:
-                if (!reply.empty()) reply.back() ^= 0xFF;
+                if (!reply.empty())
+                    reply.back() ^= 0xFF;
                 break;
             case SimFault::Kind::Truncate:
                 reply.resize(reply.size() - std::min(n, reply.size()));
@@ -176,13 +198,14 @@ void ModbusSlave::SpoilBytes(std::vector<uint8_t>& reply, const std::vector<SimF
 
 std::string DescribeRequest(const SimRequest& request) {
     static const char* const kOutcomes[] = {"answered", "exception", "silenced", "other unit", "bad frame"};
-    std::string text = "unit " + std::to_string(request.unit) + " function " + std::to_string(request.function) +
-                       " at " + std::to_string(request.address) + " count " + std::to_string(request.count);
+    std::string text = "unit " + std::to_string(request.unit) + " function " +
+                       std::to_string(request.function) + " at " + std::to_string(request.address) +
+                       " count " + std::to_string(request.count);
     if (request.function == 16 && request.address == 3 && request.count == 3 && request.values.size() == 3) {
         const UnitCommand c = UnitCommand::FromWords(request.values);
         text += " command " + std::to_string(c.code) + " (" + std::to_string(c.param1) + " " +
-                std::to_string(c.param2) + " " + std::to_string(c.param3) + " " + std::to_string(c.param4) + " " +
-                std::to_string(c.param5) + ")";
+                std::to_string(c.param2) + " " + std::to_string(c.param3) + " " + std::to_string(c.param4) +
+                " " + std::to_string(c.param5) + ")";
     }
     text += " -> ";
     text += kOutcomes[static_cast<int>(request.outcome)];

@@ -33,9 +33,9 @@ struct SimRequest {
 
 // What the line should send back for one request frame.
 struct SlaveReply {
-    std::vector<uint8_t> bytes;         // empty: no reply
-    std::chrono::microseconds delay{0}; // from the arrival of the request
-    int newBaud = 0;                    // not 0: switch the line to this speed after the reply
+    std::vector<uint8_t> bytes;          // empty: no reply
+    std::chrono::microseconds delay{0};  // from the arrival of the request
+    int newBaud = 0;                     // not 0: switch the line to this speed after the reply
 };
 
 // The frame-level slave: one request frame in, the reply bytes out. It answers only its unit number
@@ -49,10 +49,10 @@ public:
     struct Settings {
         uint8_t unit = 1;
         int baud = 9600;
-        bool pace = false;                       // deliver replies at the line's speed
-        std::chrono::microseconds turnaround{0}; // the unit's think time before it answers, when pacing
-        bool followSpeed = false;                // after command 53 answer at the new supervision speed
-        size_t logLimit = 100000;                // requests kept in the log, the oldest dropped first
+        bool pace = false;                        // deliver replies at the line's speed
+        std::chrono::microseconds turnaround{0};  // the unit's think time before it answers, when pacing
+        bool followSpeed = false;                 // after command 53 answer at the new supervision speed
+        size_t logLimit = 100000;                 // requests kept in the log, the oldest dropped first
     };
 
     ModbusSlave(VigilUnit& unit, Settings settings);

@@ -21,11 +21,13 @@ void ModuleBus::ForModules(int module, F f) {
 }
 
 void ModuleBus::SetLamp(int module, int channel, uint8_t code) {
-    if (ValidModule(module) && ValidChannel(channel)) modules_[module - 1].channels[channel - 1].lamp = code;
+    if (ValidModule(module) && ValidChannel(channel))
+        modules_[module - 1].channels[channel - 1].lamp = code;
 }
 
 uint8_t ModuleBus::Lamp(int module, int channel) const {
-    if (!ValidModule(module) || !ValidChannel(channel)) return 0;
+    if (!ValidModule(module) || !ValidChannel(channel))
+        return 0;
     return modules_[module - 1].channels[channel - 1].lamp;
 }
 
@@ -36,26 +38,37 @@ void ModuleBus::SetHorn(int module, bool on) {
 bool ModuleBus::Horn(int module) const {
     if (module == 0) {
         for (const Module& m : modules_)
-            if (m.horn) return true;
+            if (m.horn)
+                return true;
         return false;
     }
     return ValidModule(module) && modules_[module - 1].horn;
 }
 
 void ModuleBus::ApplyChannelEvent(int module, int channel, uint8_t code) {
-    if (!ValidModule(module) || !ValidChannel(channel) || code < 240) return;
+    if (!ValidModule(module) || !ValidChannel(channel) || code < 240)
+        return;
     Channel& ch = modules_[module - 1].channels[channel - 1];
     switch (code & 0x0F) {
-        case 2: case 3: case 4:
+        case 2:
+        case 3:
+        case 4:
             ch.lamp = 2;
             ch.alarm = Alarm::Unacknowledged;
             modules_[module - 1].horn = true;
             break;
-        case 1: case 5: case 7: case 9: case 12:
+        case 1:
+        case 5:
+        case 7:
+        case 9:
+        case 12:
             ch.lamp = 1;
             ch.alarm = Alarm::Acknowledged;
             break;
-        case 0: case 6: case 8: case 11:
+        case 0:
+        case 6:
+        case 8:
+        case 11:
             ch.lamp = 0;
             ch.alarm = Alarm::None;
             break;
@@ -65,14 +78,16 @@ void ModuleBus::ApplyChannelEvent(int module, int channel, uint8_t code) {
 }
 
 ModuleBus::Alarm ModuleBus::ChannelAlarm(int module, int channel) const {
-    if (!ValidModule(module) || !ValidChannel(channel)) return Alarm::None;
+    if (!ValidModule(module) || !ValidChannel(channel))
+        return Alarm::None;
     return modules_[module - 1].channels[channel - 1].alarm;
 }
 
 std::vector<std::pair<int, int>> ModuleBus::AcknowledgeAlarms(int module) {
     std::vector<std::pair<int, int>> acknowledged;
     for (int m = 1; m <= kModules; ++m) {
-        if (module != 0 && m != module) continue;
+        if (module != 0 && m != module)
+            continue;
         for (int c = 1; c <= kChannels; ++c) {
             Channel& ch = modules_[m - 1].channels[c - 1];
             if (ch.alarm == Alarm::Unacknowledged) {
@@ -88,11 +103,14 @@ std::vector<std::pair<int, int>> ModuleBus::AcknowledgeAlarms(int module) {
 std::vector<std::pair<int, int>> ModuleBus::ResetFaults(int module) {
     std::vector<std::pair<int, int>> ended;
     for (int m = 1; m <= kModules; ++m) {
-        if (module != 0 && m != module) continue;
+        if (module != 0 && m != module)
+            continue;
         for (int c = 1; c <= kChannels; ++c) {
             Channel& ch = modules_[m - 1].channels[c - 1];
-            if (ch.lamp != 1) continue;
-            if (ch.alarm == Alarm::Acknowledged) ended.emplace_back(m, c);
+            if (ch.lamp != 1)
+                continue;
+            if (ch.alarm == Alarm::Acknowledged)
+                ended.emplace_back(m, c);
             ch = Channel{};
         }
     }
@@ -108,27 +126,33 @@ void ModuleBus::StartLampTest(int module, Clock::time_point until) {
 }
 
 void ModuleBus::SetDetectedType(int module, int type) {
-    if (ValidModule(module)) detectedOverride_[module] = type;
+    if (ValidModule(module))
+        detectedOverride_[module] = type;
 }
 
-void ModuleBus::ClearDetectedType(int module) { detectedOverride_.erase(module); }
+void ModuleBus::ClearDetectedType(int module) {
+    detectedOverride_.erase(module);
+}
 
 int ModuleBus::DetectedType(int module, int configuredType) const {
-    if (!ValidModule(module)) return 0;
+    if (!ValidModule(module))
+        return 0;
     const auto it = detectedOverride_.find(module);
     return it != detectedOverride_.end() ? it->second : configuredType;
 }
 
 ModuleSettings ModuleBus::Settings(int module) const {
     const auto it = settings_.find(module);
-    if (it != settings_.end()) return it->second;
+    if (it != settings_.end())
+        return it->second;
     ModuleSettings fresh;
     fresh.slave = static_cast<uint16_t>(module);
     return fresh;
 }
 
 void ModuleBus::ApplySettings(int module, int configuredType, const ModuleSettings& settings) {
-    if (!ValidModule(module)) return;
+    if (!ValidModule(module))
+        return;
     const int target = settings.slave;
     if (target != module && ValidModule(target)) {
         SetDetectedType(target, DetectedType(module, configuredType));
@@ -144,7 +168,8 @@ void ModuleBus::ApplySettings(int module, int configuredType, const ModuleSettin
 
 std::vector<uint16_t> ModuleBus::StatusBlock(int module, int detectedType, Clock::time_point now) const {
     std::vector<uint16_t> words(27, 0);
-    if (!ValidModule(module)) return words;
+    if (!ValidModule(module))
+        return words;
     const Module& m = modules_[module - 1];
     const bool lampTest = now < m.lampTestUntil;
     words[0] = static_cast<uint16_t>(module);

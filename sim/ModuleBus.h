@@ -12,8 +12,8 @@ struct ModuleSettings {
     uint16_t acknowledgement = 0;  // 1 on, 0 off (KT410 only)
     uint16_t speedCode = 254;      // 240 1200, 248 2400, 252 4800, 254 9600, 255 19200 bauds
     uint16_t reserved = 0;
-    uint16_t slave = 1;            // the module's own address on the bus, 1..64
-    uint16_t busController = 0;    // 0..3
+    uint16_t slave = 1;          // the module's own address on the bus, 1..64
+    uint16_t busController = 0;  // 0..3
 
     std::vector<uint16_t> Words() const;
     static ModuleSettings FromWords(const std::vector<uint16_t>& words);

@@ -59,13 +59,15 @@ public:
     explicit Arguments(const std::vector<std::string>& words) {
         for (const std::string& word : words) {
             const size_t equal = word.find('=');
-            if (equal == std::string::npos || equal == 0) throw LineError("expected key=value, found \"" + word + "\"");
+            if (equal == std::string::npos || equal == 0)
+                throw LineError("expected key=value, found \"" + word + "\"");
             values_[word.substr(0, equal)] = word.substr(equal + 1);
         }
     }
     std::optional<int> Optional(const std::string& key, int low, int high) {
         const auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
+        if (it == values_.end())
+            return std::nullopt;
         const int value = ParseInt(it->second, key);
         if (value < low || value > high)
             throw LineError(key + " must be " + std::to_string(low) + ".." + std::to_string(high));
@@ -74,11 +76,13 @@ public:
     }
     int Required(const std::string& key, int low, int high) {
         const std::optional<int> value = Optional(key, low, high);
-        if (!value) throw LineError("missing " + key + "=");
+        if (!value)
+            throw LineError("missing " + key + "=");
         return *value;
     }
     void CheckAllUsed() const {
-        if (!values_.empty()) throw LineError("unknown argument \"" + values_.begin()->first + "\"");
+        if (!values_.empty())
+            throw LineError("unknown argument \"" + values_.begin()->first + "\"");
     }
 
 private:
@@ -86,12 +90,14 @@ private:
 };
 
 bool ParseOnOff(const std::vector<std::string>& words) {
-    if (words.size() == 1 && (words[0] == "on" || words[0] == "off")) return words[0] == "on";
+    if (words.size() == 1 && (words[0] == "on" || words[0] == "off"))
+        return words[0] == "on";
     throw LineError("expected on or off");
 }
 
 const std::string& Single(const std::vector<std::string>& words, const std::string& what) {
-    if (words.size() != 1) throw LineError("expected one " + what);
+    if (words.size() != 1)
+        throw LineError("expected one " + what);
     return words[0];
 }
 
@@ -101,8 +107,10 @@ ScenarioActionVariant ParseEvent(Arguments args) {
     e.channel = args.Optional("channel", 0, 24).value_or(0);
     const std::optional<int> state = args.Optional("state", 0, 1);
     const std::optional<int> code = args.Optional("code", 0, 255);
-    if (state.has_value() == code.has_value()) throw LineError("give either state= or code=");
-    if (state && e.channel == 0) throw LineError("state= needs a channel=");
+    if (state.has_value() == code.has_value())
+        throw LineError("give either state= or code=");
+    if (state && e.channel == 0)
+        throw LineError("state= needs a channel=");
     e.code = state ? (*state ? 0xF2 : 0xF0) : *code;
     e.type = args.Optional("type", 0, 255).value_or(-1);
     args.CheckAllUsed();
@@ -110,10 +118,12 @@ ScenarioActionVariant ParseEvent(Arguments args) {
 }
 
 ScenarioActionVariant ParseAction(const std::string& verb, const std::vector<std::string>& words) {
-    if (verb == "event") return ParseEvent(Arguments(words));
+    if (verb == "event")
+        return ParseEvent(Arguments(words));
     if (verb == "lamp") {
         Arguments args(words);
-        Lamp l{args.Required("module", 1, 64), args.Required("channel", 1, 24), args.Required("code", 0, 255)};
+        Lamp l{args.Required("module", 1, 64), args.Required("channel", 1, 24),
+               args.Required("code", 0, 255)};
         args.CheckAllUsed();
         return l;
     }
@@ -129,9 +139,12 @@ ScenarioActionVariant ParseAction(const std::string& verb, const std::vector<std
         args.CheckAllUsed();
         return d;
     }
-    if (verb == "busy") return Busy{ParseInt(Single(words, "number of polls"), "number of polls")};
-    if (verb == "silent") return Silent{ParseDuration(Single(words, "duration"))};
-    if (verb == "polling") return Polling{ParseOnOff(words)};
+    if (verb == "busy")
+        return Busy{ParseInt(Single(words, "number of polls"), "number of polls")};
+    if (verb == "silent")
+        return Silent{ParseDuration(Single(words, "duration"))};
+    if (verb == "polling")
+        return Polling{ParseOnOff(words)};
     if (verb == "fault") {
         try {
             return Fault{SimFault::Parse(Single(words, "fault"))};
@@ -142,14 +155,16 @@ ScenarioActionVariant ParseAction(const std::string& verb, const std::vector<std
         }
     }
     if (verb == "clear-faults") {
-        if (!words.empty()) throw LineError("clear-faults takes no argument");
+        if (!words.empty())
+            throw LineError("clear-faults takes no argument");
         return ClearFaults{};
     }
     throw LineError("unknown action \"" + verb + "\"");
 }
 
 ScenarioStep ParseStep(const std::vector<std::string>& words) {
-    if (words.size() < 3 || words[0] != "at") throw LineError("expected: at TIME ACTION ...");
+    if (words.size() < 3 || words[0] != "at")
+        throw LineError("expected: at TIME ACTION ...");
     ScenarioStep step;
     step.at = ParseDuration(words[1]);
     step.action = ParseAction(words[2], std::vector<std::string>(words.begin() + 3, words.end()));
@@ -163,11 +178,13 @@ Scenario Scenario::Parse(std::istream& in, const std::string& name) {
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         const size_t hash = text.find('#');
-        if (hash != std::string::npos) text.resize(hash);
+        if (hash != std::string::npos)
+            text.resize(hash);
         std::istringstream split(text);
         std::vector<std::string> words;
         for (std::string word; split >> word;) words.push_back(word);
-        if (words.empty()) continue;
+        if (words.empty())
+            continue;
         try {
             ScenarioStep step = ParseStep(words);
             step.line = line;
@@ -183,7 +200,8 @@ Scenario Scenario::Parse(std::istream& in, const std::string& name) {
 
 Scenario Scenario::Load(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw std::invalid_argument("cannot read scenario file " + path);
+    if (!in)
+        throw std::invalid_argument("cannot read scenario file " + path);
     return Parse(in, path);
 }
 
@@ -194,7 +212,8 @@ void ScenarioPlayer::Start(Scenario scenario, Clock::time_point start) {
 }
 
 std::optional<ScenarioPlayer::Clock::time_point> ScenarioPlayer::NextDue() const {
-    if (next_ >= steps_.size()) return std::nullopt;
+    if (next_ >= steps_.size())
+        return std::nullopt;
     return start_ + steps_[next_].at;
 }
 
@@ -214,7 +233,9 @@ void ScenarioPlayer::Apply(const ScenarioActionVariant& action, VigilUnit& unit,
         void operator()(const Event& e) const {
             unit.AddEvent(e.module, e.channel, static_cast<uint8_t>(e.code), e.type);
         }
-        void operator()(const Lamp& l) const { unit.Bus().SetLamp(l.module, l.channel, static_cast<uint8_t>(l.code)); }
+        void operator()(const Lamp& l) const {
+            unit.Bus().SetLamp(l.module, l.channel, static_cast<uint8_t>(l.code));
+        }
         void operator()(const Horn& h) const { unit.Bus().SetHorn(h.module, h.on); }
         void operator()(const Busy& b) const { unit.SetBusyPolls(b.polls); }
         void operator()(const Silent& s) const { slave.SilenceUntil(now + s.duration); }

@@ -51,8 +51,8 @@ struct ClearFaults {};
 
 using ScenarioActionVariant =
     std::variant<ScenarioAction::Event, ScenarioAction::Lamp, ScenarioAction::Horn, ScenarioAction::Busy,
-                 ScenarioAction::Silent, ScenarioAction::Detect, ScenarioAction::Polling, ScenarioAction::Fault,
-                 ScenarioAction::ClearFaults>;
+                 ScenarioAction::Silent, ScenarioAction::Detect, ScenarioAction::Polling,
+                 ScenarioAction::Fault, ScenarioAction::ClearFaults>;
 
 struct ScenarioStep {
     std::chrono::milliseconds at{0};  // from the start of the scenario

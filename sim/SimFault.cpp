@@ -54,14 +54,17 @@ SimFault SimFault::Parse(const std::string& spec) {
     const std::string name = parts[0].substr(0, colon);
     const KindName* kind = nullptr;
     for (const KindName& k : kKinds)
-        if (name == k.name) kind = &k;
-    if (kind == nullptr) throw std::invalid_argument("unknown fault \"" + name + "\" in \"" + spec + "\"");
+        if (name == k.name)
+            kind = &k;
+    if (kind == nullptr)
+        throw std::invalid_argument("unknown fault \"" + name + "\" in \"" + spec + "\"");
 
     SimFault fault;
     fault.kind = kind->kind;
     fault.value = kind->defaultValue;
     if (colon != std::string::npos) {
-        if (!kind->takesValue) throw std::invalid_argument("fault \"" + name + "\" takes no value");
+        if (!kind->takesValue)
+            throw std::invalid_argument("fault \"" + name + "\" takes no value");
         fault.value = ParseNumber(parts[0].substr(colon + 1), spec);
     }
     for (size_t i = 1; i < parts.size(); ++i) {
@@ -70,9 +73,11 @@ SimFault SimFault::Parse(const std::string& spec) {
         if (equal == std::string::npos || (key != "count" && key != "address"))
             throw std::invalid_argument("expected count=N or address=A in fault \"" + spec + "\"");
         const int number = ParseNumber(parts[i].substr(equal + 1), spec);
-        if (key == "count") fault.count = number;
+        if (key == "count")
+            fault.count = number;
         if (key == "address") {
-            if (number > 0xFFFF) throw std::invalid_argument("address out of range in fault \"" + spec + "\"");
+            if (number > 0xFFFF)
+                throw std::invalid_argument("address out of range in fault \"" + spec + "\"");
             fault.address = number;
         }
     }
@@ -82,17 +87,22 @@ SimFault SimFault::Parse(const std::string& spec) {
 std::string SimFault::ToString() const {
     std::string text;
     for (const KindName& k : kKinds) {
-        if (k.kind != kind) continue;
+        if (k.kind != kind)
+            continue;
         text = k.name;
-        if (k.takesValue) text += ":" + std::to_string(value);
+        if (k.takesValue)
+            text += ":" + std::to_string(value);
     }
-    if (count >= 0) text += ",count=" + std::to_string(count);
-    if (address >= 0) text += ",address=" + std::to_string(address);
+    if (count >= 0)
+        text += ",count=" + std::to_string(count);
+    if (address >= 0)
+        text += ",address=" + std::to_string(address);
     return text;
 }
 
 bool FaultSet::AppliesTo(const SimFault& fault, uint8_t function, uint16_t address, uint16_t count) {
-    if (fault.address >= 0 && fault.address != address) return false;
+    if (fault.address >= 0 && fault.address != address)
+        return false;
     switch (fault.kind) {
         case SimFault::Kind::EchoAddress:
         case SimFault::Kind::EchoQuantity:
@@ -107,9 +117,11 @@ bool FaultSet::AppliesTo(const SimFault& fault, uint8_t function, uint16_t addre
 std::vector<SimFault> FaultSet::Take(uint8_t function, uint16_t address, uint16_t count) {
     std::vector<SimFault> taken;
     for (SimFault& fault : faults_) {
-        if (fault.count == 0 || !AppliesTo(fault, function, address, count)) continue;
+        if (fault.count == 0 || !AppliesTo(fault, function, address, count))
+            continue;
         taken.push_back(fault);
-        if (fault.count > 0) --fault.count;
+        if (fault.count > 0)
+            --fault.count;
     }
     std::erase_if(faults_, [](const SimFault& f) { return f.count == 0; });
     return taken;

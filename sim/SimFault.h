@@ -34,9 +34,9 @@ struct SimFault {
     };
 
     Kind kind = Kind::Silent;
-    int value = 0;        // milliseconds for Late, bytes for Truncate, Overlong and Garbage
-    int count = -1;       // requests left; -1 without limit
-    int address = -1;     // only requests at this start address; -1 any
+    int value = 0;     // milliseconds for Late, bytes for Truncate, Overlong and Garbage
+    int count = -1;    // requests left; -1 without limit
+    int address = -1;  // only requests at this start address; -1 any
 
     // Raises std::invalid_argument with a readable message for a malformed text.
     static SimFault Parse(const std::string& spec);

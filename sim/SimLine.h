@@ -44,7 +44,8 @@ public:
     static bool IsSupportedBaud(int baud);
 
 private:
-    SimLine(int fd, int keepOpenFd, std::string path) : fd_(fd), keepOpenFd_(keepOpenFd), path_(std::move(path)) {}
+    SimLine(int fd, int keepOpenFd, std::string path)
+        : fd_(fd), keepOpenFd_(keepOpenFd), path_(std::move(path)) {}
     void Close();
 
     int fd_ = -1;

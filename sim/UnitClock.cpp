@@ -8,7 +8,8 @@ using namespace std::chrono;
 
 // Seconds since 1970-01-01 00:00:00 of a civil date and time, counted as if it were UTC.
 int64_t CivilSeconds(const UnitDateTime& t) {
-    const sys_days days{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
+    const sys_days days{year{t.year} / month{static_cast<unsigned>(t.month)} /
+                        day{static_cast<unsigned>(t.day)}};
     return days.time_since_epoch().count() * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
@@ -33,7 +34,8 @@ UnitDateTime FromCivilSeconds(int64_t seconds) {
 }  // namespace
 
 bool UnitDateTime::IsValid() const {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
     const std::chrono::year_month_day ymd{std::chrono::year{year} / month / day};
     return ymd.ok() && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
@@ -44,22 +46,25 @@ int64_t UnitClock::HostLocalSeconds() const {
     const std::time_t host = system_clock::to_time_t(now_());
     std::tm local{};
     localtime_r(&host, &local);
-    return CivilSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec});
+    return CivilSeconds(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
-UnitDateTime UnitClock::Now() const { return FromCivilSeconds(HostLocalSeconds() + offsetSeconds_); }
+UnitDateTime UnitClock::Now() const {
+    return FromCivilSeconds(HostLocalSeconds() + offsetSeconds_);
+}
 
 bool UnitClock::Set(const UnitDateTime& time) {
-    if (!time.IsValid()) return false;
+    if (!time.IsValid())
+        return false;
     offsetSeconds_ = CivilSeconds(time) - HostLocalSeconds();
     return true;
 }
 
 std::vector<uint16_t> UnitClock::Words() const {
     const UnitDateTime t = Now();
-    return {static_cast<uint16_t>(t.year),   static_cast<uint16_t>(t.month),  static_cast<uint16_t>(t.day),
-            static_cast<uint16_t>(t.hour),   static_cast<uint16_t>(t.minute), static_cast<uint16_t>(t.second)};
+    return {static_cast<uint16_t>(t.year), static_cast<uint16_t>(t.month),  static_cast<uint16_t>(t.day),
+            static_cast<uint16_t>(t.hour), static_cast<uint16_t>(t.minute), static_cast<uint16_t>(t.second)};
 }
 
 UnitDateTime UnitClock::FromWords(const std::vector<uint16_t>& words) {

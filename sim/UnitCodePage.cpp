@@ -23,7 +23,8 @@ std::string PcTextToUnit(std::string_view pcBytes) {
     std::string out(pcBytes);
     for (char& c : out) {
         const auto code = static_cast<uint8_t>(c);
-        if (code >= 0x80) c = static_cast<char>(kPcToUnit[code - 0x80]);
+        if (code >= 0x80)
+            c = static_cast<char>(kPcToUnit[code - 0x80]);
     }
     return out;
 }

@@ -45,7 +45,8 @@ struct PendingReply {
 };
 
 void Earliest(std::optional<Clock::time_point>& soonest, std::optional<Clock::time_point> candidate) {
-    if (candidate && (!soonest || *candidate < *soonest)) soonest = candidate;
+    if (candidate && (!soonest || *candidate < *soonest))
+        soonest = candidate;
 }
 
 }  // namespace
@@ -53,15 +54,23 @@ void Earliest(std::optional<Clock::time_point>& soonest, std::optional<Clock::ti
 VigilSimulator::VigilSimulator() : VigilSimulator(Options{}) {}
 
 VigilSimulator::VigilSimulator(Options options)
-    : options_(std::move(options)), unit_(UnitSettings(options_), options_.clock), slave_(unit_, SlaveSettings(options_)) {
-    if (options_.unit < 1 || options_.unit > 255) throw std::invalid_argument("unit number must be 1..255");
-    if (!options_.configFile.empty()) unit_.LoadConfigFile(options_.configFile);
-    if (!options_.scenarioFile.empty()) startScenario_ = Scenario::Load(options_.scenarioFile);
+    : options_(std::move(options)),
+      unit_(UnitSettings(options_), options_.clock),
+      slave_(unit_, SlaveSettings(options_)) {
+    if (options_.unit < 1 || options_.unit > 255)
+        throw std::invalid_argument("unit number must be 1..255");
+    if (!options_.configFile.empty())
+        unit_.LoadConfigFile(options_.configFile);
+    if (!options_.scenarioFile.empty())
+        startScenario_ = Scenario::Load(options_.scenarioFile);
     for (const std::string& spec : options_.faults) slave_.Faults().Add(SimFault::Parse(spec));
-    if (options_.trace) slave_.SetObserver([trace = options_.trace](const SimRequest& r) { trace(DescribeRequest(r)); });
+    if (options_.trace)
+        slave_.SetObserver([trace = options_.trace](const SimRequest& r) { trace(DescribeRequest(r)); });
 }
 
-VigilSimulator::~VigilSimulator() { Stop(); }
+VigilSimulator::~VigilSimulator() {
+    Stop();
+}
 
 std::string VigilSimulator::StartPty() {
     Start(SimLine::OpenPty());
@@ -70,26 +79,33 @@ std::string VigilSimulator::StartPty() {
 
 void VigilSimulator::StartOnDevice(const std::string& path, int baud) {
     const int speed = baud > 0 ? baud : Baud();
-    Start(SimLine::OpenDevice(path, speed));
-    std::lock_guard lock(mutex_);
-    slave_.SetBaud(speed);
+    SimLine line = SimLine::OpenDevice(path, speed);
+    {
+        std::lock_guard lock(mutex_);
+        slave_.SetBaud(speed);
+    }
+    Start(std::move(line));
 }
 
 void VigilSimulator::Start(SimLine line) {
-    if (thread_.joinable()) throw std::logic_error("the simulator is already serving");
+    if (thread_.joinable())
+        throw std::logic_error("the simulator is already serving");
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0) throw RunTimeError(ErrNo::PortIo, "vigil-sim", "cannot create the wake-up event");
+    if (wakeFd_ < 0)
+        throw RunTimeError(ErrNo::PortIo, "vigil-sim", "cannot create the wake-up event");
     {
         std::lock_guard lock(mutex_);
         line_ = std::make_unique<SimLine>(std::move(line));
-        if (startScenario_) player_.Start(*std::exchange(startScenario_, std::nullopt), Clock::now());
+        if (startScenario_)
+            player_.Start(*std::exchange(startScenario_, std::nullopt), Clock::now());
     }
     stop_ = false;
     thread_ = std::thread(&VigilSimulator::Serve, this);
 }
 
 void VigilSimulator::Stop() {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable())
+        return;
     stop_ = true;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
@@ -100,7 +116,9 @@ void VigilSimulator::Stop() {
     line_.reset();
 }
 
-bool VigilSimulator::Running() const { return thread_.joinable() && !stop_; }
+bool VigilSimulator::Running() const {
+    return thread_.joinable() && !stop_;
+}
 
 std::string VigilSimulator::DevicePath() const {
     std::lock_guard lock(mutex_);
@@ -118,7 +136,8 @@ void VigilSimulator::Serve() {
     SimLine& line = *line_;
     while (!stop_) {
         std::optional<Clock::time_point> wake = assembler.Deadline();
-        if (!pending.empty()) Earliest(wake, pending.front().due);
+        if (!pending.empty())
+            Earliest(wake, pending.front().due);
         {
             std::lock_guard lock(mutex_);
             Earliest(wake, player_.NextDue());
@@ -132,18 +151,21 @@ void VigilSimulator::Serve() {
             timeoutPtr = &timeout;
         }
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {line.Fd(), POLLIN, 0}};
-        if (ppoll(fds, 2, timeoutPtr, nullptr) < 0 && errno != EINTR) break;
+        if (ppoll(fds, 2, timeoutPtr, nullptr) < 0 && errno != EINTR)
+            break;
         if (fds[0].revents & POLLIN) {
             uint64_t drained = 0;
             [[maybe_unused]] const ssize_t n = read(wakeFd_, &drained, sizeof drained);
         }
-        if (fds[1].revents & (POLLERR | POLLNVAL)) break;
+        if (fds[1].revents & (POLLERR | POLLNVAL))
+            break;
         if (fds[1].revents & POLLIN) {
             const std::vector<uint8_t> bytes = line.ReadAvailable();
             std::lock_guard lock(mutex_);
             // A request sent at a speed other than the unit's is noise to it.
             const bool heard = !options_.followSpeed || !line.IsPty() || line.LineBaud() == slave_.Baud();
-            if (heard) assembler.Feed(bytes.data(), bytes.size(), Clock::now());
+            if (heard)
+                assembler.Feed(bytes.data(), bytes.size(), Clock::now());
         }
 
         const Clock::time_point now = Clock::now();
@@ -153,17 +175,20 @@ void VigilSimulator::Serve() {
             assembler.SetGap(FrameGap());
             while (std::optional<std::vector<uint8_t>> frame = assembler.Next(now)) {
                 SlaveReply reply = slave_.Handle(*frame, now);
-                if (reply.bytes.empty() && reply.newBaud == 0) continue;
+                if (reply.bytes.empty() && reply.newBaud == 0)
+                    continue;
                 PendingReply p{now + reply.delay, std::move(reply.bytes), reply.newBaud};
-                const auto at = std::upper_bound(pending.begin(), pending.end(), p.due,
-                                                 [](Clock::time_point due, const PendingReply& q) { return due < q.due; });
+                const auto at = std::upper_bound(
+                    pending.begin(), pending.end(), p.due,
+                    [](Clock::time_point due, const PendingReply& q) { return due < q.due; });
                 pending.insert(at, std::move(p));
             }
         }
         while (!pending.empty() && pending.front().due <= Clock::now()) {
             PendingReply p = std::move(pending.front());
             pending.pop_front();
-            if (!p.bytes.empty()) line.Write(p.bytes);
+            if (!p.bytes.empty())
+                line.Write(p.bytes);
             if (p.newBaud != 0) {
                 line.Drain();
                 line.SetBaud(p.newBaud);
@@ -177,7 +202,9 @@ void VigilSimulator::SetFault(const SimFault& fault) {
     slave_.Faults().Set(fault);
 }
 
-void VigilSimulator::SetFault(const std::string& spec) { SetFault(SimFault::Parse(spec)); }
+void VigilSimulator::SetFault(const std::string& spec) {
+    SetFault(SimFault::Parse(spec));
+}
 
 void VigilSimulator::AddFault(const SimFault& fault) {
     std::lock_guard lock(mutex_);
@@ -220,7 +247,9 @@ void VigilSimulator::PlayScenario(const Scenario& scenario) {
     }
 }
 
-void VigilSimulator::LoadScenario(const std::string& path) { PlayScenario(Scenario::Load(path)); }
+void VigilSimulator::LoadScenario(const std::string& path) {
+    PlayScenario(Scenario::Load(path));
+}
 
 std::vector<SimRequest> VigilSimulator::Requests() const {
     std::lock_guard lock(mutex_);
@@ -258,7 +287,8 @@ UnitException VigilSimulator::WriteBlock(uint16_t address, const std::vector<uin
         std::lock_guard lock(mutex_);
         const UnitException result = unit_.Write(address, values);
         newBaud = slave_.TakeSpeedChange();
-        if (newBaud == 0) return result;
+        if (newBaud == 0)
+            return result;
     }
     SetBaud(newBaud);
     return UnitException::None;
@@ -346,7 +376,8 @@ UnitCounters VigilSimulator::Counters() const {
 
 void VigilSimulator::SetBaud(int baud) {
     std::lock_guard lock(mutex_);
-    if (line_) line_->SetBaud(baud);
+    if (line_)
+        line_->SetBaud(baud);
     slave_.SetBaud(baud);
 }
 

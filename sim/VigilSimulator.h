@@ -23,23 +23,23 @@
 class VigilSimulator {
 public:
     struct Options {
-        int unit = 1;                       // the unit number (Modbus slave address) it answers
-        int baud = 9600;                    // the line speed (pacing, device mode, speed following)
-        int busyPolls = 2;                  // status polls showing "command in progress" after a command
-        bool pace = false;                  // deliver each reply when its last byte would arrive on a real line
+        int unit = 1;       // the unit number (Modbus slave address) it answers
+        int baud = 9600;    // the line speed (pacing, device mode, speed following)
+        int busyPolls = 2;  // status polls showing "command in progress" after a command
+        bool pace = false;  // deliver each reply when its last byte would arrive on a real line
         std::chrono::microseconds turnaround{0};  // with pace: the unit's think time before it answers
-        bool followSpeed = false;           // after command 53 answer at the new supervision speed
-        bool polling = true;                // module bus polling at start
-        bool demoConfiguration = true;      // start with events sent to the PC and modules 1, 2 present
-        size_t eventCapacity = 200;         // events the buffer keeps (at most 255)
+        bool followSpeed = false;                 // after command 53 answer at the new supervision speed
+        bool polling = true;                      // module bus polling at start
+        bool demoConfiguration = true;            // start with events sent to the PC and modules 1, 2 present
+        size_t eventCapacity = 200;               // events the buffer keeps (at most 255)
         UnitVersion version;
-        std::string configFile;             // a configuration file (89181 bytes) to start with
-        std::string scenarioFile;           // a scenario to play from the start of serving
-        std::vector<std::string> faults;    // fault texts (SimFault) in force from the start
-        size_t logLimit = 100000;           // requests kept in the request log
-        std::chrono::milliseconds frameGap{50};  // silence that ends a frame of unknown length
+        std::string configFile;                         // a configuration file (89181 bytes) to start with
+        std::string scenarioFile;                       // a scenario to play from the start of serving
+        std::vector<std::string> faults;                // fault texts (SimFault) in force from the start
+        size_t logLimit = 100000;                       // requests kept in the request log
+        std::chrono::milliseconds frameGap{50};         // silence that ends a frame of unknown length
         std::function<void(const std::string&)> trace;  // a line per request, when set
-        UnitClock::Source clock;            // the host clock by default
+        UnitClock::Source clock;                        // the host clock by default
     };
 
     // Loads the configuration file, the scenario and the faults of the options; raises RunTimeError
@@ -59,7 +59,7 @@ public:
     std::string DevicePath() const;
 
     // Faults (changeable while serving).
-    void SetFault(const SimFault& fault);     // replaces the faults in force
+    void SetFault(const SimFault& fault);  // replaces the faults in force
     void SetFault(const std::string& spec);
     void AddFault(const SimFault& fault);
     void ClearFaults();

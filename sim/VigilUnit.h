@@ -54,8 +54,8 @@ enum class UnitException : uint8_t { None = 0, IllegalFunction = 1, IllegalAddre
 class VigilUnit {
 public:
     struct Settings {
-        int busyPolls = 2;           // status polls that show "command in progress" after each command
-        bool polling = true;         // module bus polling at start
+        int busyPolls = 2;    // status polls that show "command in progress" after each command
+        bool polling = true;  // module bus polling at start
         UnitVersion version;
         size_t eventCapacity = 200;  // events kept in the buffer (at most 255)
         std::chrono::milliseconds lampTest{3000};
@@ -67,7 +67,8 @@ public:
     explicit VigilUnit(Settings settings, UnitClock::Source clock = {});
 
     // A master's read. Reading the status block uses up one busy poll.
-    std::vector<uint16_t> Read(uint16_t address, uint16_t count, SteadyClock::time_point now = SteadyClock::now());
+    std::vector<uint16_t> Read(uint16_t address, uint16_t count,
+                               SteadyClock::time_point now = SteadyClock::now());
     // A master's write. Returns the exception to answer with (None when the write was taken).
     UnitException Write(uint16_t address, const std::vector<uint16_t>& values,
                         SteadyClock::time_point now = SteadyClock::now());
@@ -128,7 +129,8 @@ private:
     static Handler HandlerOf(uint8_t code);
 
     bool IsReadOnly(uint16_t address, uint16_t count) const;
-    std::optional<std::vector<uint16_t>> LiveBlock(uint16_t address, uint16_t count, SteadyClock::time_point now) const;
+    std::optional<std::vector<uint16_t>> LiveBlock(uint16_t address, uint16_t count,
+                                                   SteadyClock::time_point now) const;
     void SetReply(uint16_t value) { memory_.Write(kReply, {value}); }
 
     static constexpr uint16_t kStatus = 1;

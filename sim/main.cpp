@@ -37,7 +37,8 @@ int Number(const std::string& text, const std::string& option, int low, int high
         used = 0;
     }
     if (used == 0 || used != text.size() || value < low || value > high)
-        throw UsageError(option + " expects a number from " + std::to_string(low) + " to " + std::to_string(high));
+        throw UsageError(option + " expects a number from " + std::to_string(low) + " to " +
+                         std::to_string(high));
     return value;
 }
 
@@ -52,29 +53,44 @@ Command ParseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw UsageError(arg + " expects a value");
+            if (i + 1 >= argc)
+                throw UsageError(arg + " expects a value");
             return argv[++i];
         };
-        if (arg == "--pty") command.device.clear();
-        else if (arg == "--device") command.device = value();
-        else if (arg == "--unit") o.unit = Number(value(), arg, 1, 255);
-        else if (arg == "--baud") o.baud = Number(value(), arg, 50, 4000000);
-        else if (arg == "--config") o.configFile = value();
-        else if (arg == "--scenario") o.scenarioFile = value();
-        else if (arg == "--fault") o.faults.push_back(value());
-        else if (arg == "--busy-polls") o.busyPolls = Number(value(), arg, 0, 1000000);
-        else if (arg == "--pace") o.pace = true;
-        else if (arg == "--turnaround") o.turnaround = std::chrono::milliseconds{Number(value(), arg, 0, 60000)};
-        else if (arg == "--follow-speed") o.followSpeed = true;
-        else if (arg == "--empty") o.demoConfiguration = false;
+        if (arg == "--pty")
+            command.device.clear();
+        else if (arg == "--device")
+            command.device = value();
+        else if (arg == "--unit")
+            o.unit = Number(value(), arg, 1, 255);
+        else if (arg == "--baud")
+            o.baud = Number(value(), arg, 50, 4000000);
+        else if (arg == "--config")
+            o.configFile = value();
+        else if (arg == "--scenario")
+            o.scenarioFile = value();
+        else if (arg == "--fault")
+            o.faults.push_back(value());
+        else if (arg == "--busy-polls")
+            o.busyPolls = Number(value(), arg, 0, 1000000);
+        else if (arg == "--pace")
+            o.pace = true;
+        else if (arg == "--turnaround")
+            o.turnaround = std::chrono::milliseconds{Number(value(), arg, 0, 60000)};
+        else if (arg == "--follow-speed")
+            o.followSpeed = true;
+        else if (arg == "--empty")
+            o.demoConfiguration = false;
         else if (arg == "--polling") {
             const std::string v = value();
-            if (v != "on" && v != "off") throw UsageError("--polling expects on or off");
+            if (v != "on" && v != "off")
+                throw UsageError("--polling expects on or off");
             o.polling = v == "on";
         } else if (arg == "--firmware") {
             const std::string v = value();
             const size_t dot = v.find('.');
-            if (dot == std::string::npos) throw UsageError("--firmware expects MAJOR.MINOR");
+            if (dot == std::string::npos)
+                throw UsageError("--firmware expects MAJOR.MINOR");
             o.version.major = static_cast<uint16_t>(Number(v.substr(0, dot), arg, 0, 65535));
             o.version.minor = static_cast<uint16_t>(Number(v.substr(dot + 1), arg, 0, 65535));
         } else if (arg == "--verbose") {
@@ -108,8 +124,9 @@ int main(int argc, char** argv) {
     try {
         Command command = ParseArguments(argc, argv);
         VigilSimulator simulator(command.options);
-        const std::string path =
-            command.device.empty() ? simulator.StartPty() : (simulator.StartOnDevice(command.device), command.device);
+        const std::string path = command.device.empty()
+                                     ? simulator.StartPty()
+                                     : (simulator.StartOnDevice(command.device), command.device);
         std::cout << "device=" << path << std::endl;
         WaitForStopSignal(signals);
         simulator.Stop();
@@ -119,8 +136,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     } catch (const RunTimeError& e) {
         std::cerr << "vigil-sim: " << e.description() << '\n';
-        if (e.number() == ErrNo::FileNotFound) return kExitNoInput;
-        if (e.number() == ErrNo::BadFileFormat) return kExitDataFile;
+        if (e.number() == ErrNo::FileNotFound)
+            return kExitNoInput;
+        if (e.number() == ErrNo::BadFileFormat)
+            return kExitDataFile;
         return kExitIo;
     } catch (const std::invalid_argument& e) {
         std::cerr << "vigil-sim: " << e.what() << '\n';

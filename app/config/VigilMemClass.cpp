@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "ConfigFileIo.h"
+#include "ConfigTransfer.h"
 #include "ErrorHandling.h"
 #include "RunTimeError.h"
 #include "VigilMemLayout.h"
@@ -15,6 +16,7 @@ constexpr std::array<int32_t, 19> kSpeeds = {50,   75,   110,  134,  150,  300, 
                                              2400, 3600, 4800, 7200, 9600, 19200, 38400, 56000, 112000};
 constexpr int16_t kDefaultSpeedIndex = 14;        // 9600 bauds
 constexpr uint16_t kDefaultPrinterWord = 0xFF0E;  // 9600 bauds, ImpGestion on
+constexpr long kObjectNotSet = 91;                // a transfer without a link
 
 std::atomic<TavoComCtrl*> gDefaultLink{nullptr};
 
@@ -325,4 +327,22 @@ long VigilMemClass::ReadFromFile(const QString& name) {
     } catch (const std::exception& e) {
         return reportFailure("VigilMemClass.ReadFromFile", e);
     }
+}
+
+// ---- transfers ----
+
+int32_t VigilMemClass::ReadFromVigil(int16_t slave) {
+    if (!link_) {
+        ReportError("VigilMemClass.ReadFromVigil", kObjectNotSet);
+        return 0;
+    }
+    return ConfigTransfer(*this, *link_, slave).Read();
+}
+
+int32_t VigilMemClass::SaveToVigil(int16_t slave) {
+    if (!link_) {
+        ReportError("VigilMemClass.SaveToVigil", kObjectNotSet);
+        return 0;
+    }
+    return ConfigTransfer(*this, *link_, slave).Write();
 }

@@ -110,6 +110,14 @@ public:
     long SaveToFile(const QString& name = {});
     long ReadFromFile(const QString& name = {});
 
+    // Transfers with the unit at `slave` through the image's link (ConfigTransfer.h): 0, or the first
+    // non-zero link or command result. They claim the link for their whole duration and may run on a
+    // worker thread; Avanc and Phase are then called on that thread. A read that completes empties the
+    // file name and sets Modified; a write leaves the image as it is. Without a link the error 91 is
+    // reported and 0 returned.
+    int32_t ReadFromVigil(int16_t slave);
+    int32_t SaveToVigil(int16_t slave);
+
     // The image as its file holds it (reserved word 0).
     const std::vector<uint8_t>& FileBytes() const { return bytes_; }
 
@@ -118,12 +126,15 @@ public:
     // The first n - 1 bytes of s, padded with zero bytes to exactly n.
     static QByteArray ZeroAdd(const QByteArray& s, int n);
 
-    // Progress of the transfers, called synchronously on the transferring thread.
+    // Progress of the transfers, called synchronously on the transferring thread: Avanc with the part
+    // done in percent (the last one of a complete transfer exactly 100), Phase with the text of the
+    // stage that begins (a read ends with an empty text).
     void setAvancHandler(AvancHandler handler) { events_.avanc = std::move(handler); }
     void setPhaseHandler(PhaseHandler handler) { events_.phase = std::move(handler); }
 
 private:
     friend class ConfigObjects;
+    friend class ConfigTransfer;
 
     // Handlers are not carried by copies and assignments.
     struct Events {

@@ -46,7 +46,8 @@ QByteArray unitText(const QJsonValue& v, int maxChars, const QString& what) {
 }
 
 QByteArray printerCode(const QJsonValue& v, const QString& what) {
-    if (v.isUndefined()) return {};
+    if (v.isUndefined())
+        return {};
     if (!v.isString())
         throw SourceError(what + ": expected hex bytes such as \"1B 45\"");
     QByteArray code;

@@ -301,4 +301,27 @@ TEST(VigilMemClass, CopiesAreIndependent) {
     EXPECT_EQ(img.TexteStandard(0), "copy");
 }
 
+TEST(VigilMemClass, TakesTheDefaultLinkOnCreation) {
+    auto* const link = reinterpret_cast<TavoComCtrl*>(0x1000);  // only compared, never used
+    VigilMemClass::SetDefaultLink(link);
+    const VigilMemClass withDefault;
+    VigilMemClass::SetDefaultLink(nullptr);
+    const VigilMemClass without;
+    EXPECT_EQ(withDefault.Link(), link);
+    EXPECT_EQ(without.Link(), nullptr);
+}
+
+TEST(VigilMemClass, ATransferWithoutALinkIsReported) {
+    ReportRecorder recorder;
+    VigilMemClass img;
+    ASSERT_EQ(img.Link(), nullptr);
+    EXPECT_EQ(img.ReadFromVigil(1), 0);
+    EXPECT_EQ(img.SaveToVigil(1), 0);
+    ASSERT_EQ(recorder.reports().size(), 2u);
+    EXPECT_EQ(recorder.reports()[0].where, "VigilMemClass.ReadFromVigil");
+    EXPECT_EQ(recorder.reports()[0].number, 91);
+    EXPECT_EQ(recorder.reports()[1].where, "VigilMemClass.SaveToVigil");
+    EXPECT_FALSE(img.Modified());
+}
+
 }  // namespace

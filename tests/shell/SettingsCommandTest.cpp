@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StoresFixture.h"
+#include "TavoCli.h"
 
 namespace {
 
@@ -97,6 +98,24 @@ TEST_F(SettingsCommand, MissingDatabaseIsAnIoError) {
     EXPECT_EQ(Run({"set-password", "factory"}, "x\n"), 74);
     EXPECT_EQ(fatalCalls_, 0);
     EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SettingsCommand, RunsInsideTavoCliOnItsDataDirectory) {
+    QTemporaryDir elsewhere;
+    DataDirectory::SetOverride(elsewhere.path());  // --data-dir must win over this
+    QString outText;
+    QString errText;
+    QString inText = "cli pw\n";
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    QTextStream in(&inText, QIODevice::ReadOnly);
+    EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "set-password", "transmission"}, out, err, in), 0)
+        << errText.toStdString();
+    EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "get", "13"}, out, err, in), 0);
+    EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "get", "30"}, out, err, in), 0);
+    EXPECT_EQ(outText, "set\n1\n");
+    EXPECT_TRUE(PasswordMatches(13, "cli pw"));
+    EXPECT_TRUE(TavoCliUsage().contains("settings set-password LEVEL"));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
-#include "ConfigFileLoader.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "ConfigFileLoader.h"
 #include "ConfigMemory.h"
 #include "RunTimeError.h"
 
@@ -55,25 +54,27 @@ private:
 
 ImageBuilder SampleConfiguration() {
     ImageBuilder b;
-    b.Word(0, 0xFFFF)                    // events sent to the PC
-        .Word(4, 0xFFFF)                 // 40 columns: the file holds the complement of the 80-column flag
-        .Word(6, 15)                     // supervision 19200
-        .Word(8, 12)                     // panel bus 4800
-        .Word(10, 0x000D)                // printer 7200, not managed
-        .Bytes(12, "\x1B\x41")           // change code
-        .Bytes(32, "\x1B\x42")           // return code
-        .LibraryText(2, "Zon\xE9")       // é becomes 0x82 in the unit
-        .Scribe(1, 3, 0x40 | 5, 0x77, 7) // printed, library text 5, special text 7
-        .SpecialText(7, "Pompe n\xB0" "1")
-        .Scribe(2, 0, 0x05, 0, 3)        // neither printed nor watched: not kept
+    b.Word(0, 0xFFFF)                     // events sent to the PC
+        .Word(4, 0xFFFF)                  // 40 columns: the file holds the complement of the 80-column flag
+        .Word(6, 15)                      // supervision 19200
+        .Word(8, 12)                      // panel bus 4800
+        .Word(10, 0x000D)                 // printer 7200, not managed
+        .Bytes(12, "\x1B\x41")            // change code
+        .Bytes(32, "\x1B\x42")            // return code
+        .LibraryText(2, "Zon\xE9")        // é becomes 0x82 in the unit
+        .Scribe(1, 3, 0x40 | 5, 0x77, 7)  // printed, library text 5, special text 7
+        .SpecialText(7,
+                     "Pompe n\xB0"
+                     "1")
+        .Scribe(2, 0, 0x05, 0, 3)  // neither printed nor watched: not kept
         .ModuleType(0, 1)
         .ModuleType(5, 6)
         .ChannelByte(0, 0, 5)
         .ChannelByte(0, 1, 1)
-        .ChannelByte(3, 0, 9)            // module 3 has no type: not kept
+        .ChannelByte(3, 0, 9)  // module 3 has no type: not kept
         .Mirror(0, 2, 0, 4, 0x23)
         .Mirror(0, 2, 1, 7, 0x41)
-        .Mirror(4, 0, 1, 9, 0x21);       // first entry free: not kept
+        .Mirror(4, 0, 1, 9, 0x21);  // first entry free: not kept
     return b;
 }
 
@@ -168,7 +169,8 @@ TEST_F(ConfigFileLoaderTest, AFileOfAnotherSizeIsRefusedAndChangesNothing) {
 }
 
 TEST_F(ConfigFileLoaderTest, ReadsAFileAndReportsAMissingOne) {
-    const auto path = std::filesystem::temp_directory_path() / ("vigil-sim-config-" + std::to_string(getpid()) + ".cfg");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vigil-sim-config-" + std::to_string(getpid()) + ".cfg");
     {
         std::ofstream out(path, std::ios::binary);
         const ImageBuilder sample = SampleConfiguration();

@@ -1,7 +1,6 @@
-#include "FrameAssembler.h"
-
 #include <gtest/gtest.h>
 
+#include "FrameAssembler.h"
 #include "SimTestSupport.h"
 
 using namespace simtest;

@@ -1,8 +1,7 @@
-#include "ModbusSlave.h"
-
 #include <gtest/gtest.h>
 
 #include "ConfigMemory.h"
+#include "ModbusSlave.h"
 #include "SimTestSupport.h"
 
 using namespace simtest;
@@ -12,7 +11,8 @@ namespace {
 
 class ModbusSlaveTest : public ::testing::Test {
 protected:
-    ModbusSlaveTest() : unit_(VigilUnit::Settings{}, clock_.Source()), slave_(unit_, ModbusSlave::Settings{}) {}
+    ModbusSlaveTest()
+        : unit_(VigilUnit::Settings{}, clock_.Source()), slave_(unit_, ModbusSlave::Settings{}) {}
 
     Bytes Send(const Bytes& frame) { return slave_.Handle(frame, now_).bytes; }
 
@@ -101,12 +101,14 @@ TEST_F(ModbusSlaveTest, LogDropsTheOldestBeyondItsLimit) {
 
 struct FaultCase {
     const char* fault;
-    const char* request;  // without CRC
+    const char* request;                          // without CRC
     std::function<Bytes(const Bytes&)> expected;  // from the normal reply
     std::chrono::milliseconds delay;
 };
 
-Bytes StatusReply() { return WithCrc(Hex("01 03 04 40 00 00 00")); }
+Bytes StatusReply() {
+    return WithCrc(Hex("01 03 04 40 00 00 00"));
+}
 
 class FaultTable : public ModbusSlaveTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -150,9 +152,10 @@ const FaultCase kFaults[] = {
          return b;
      },
      0ms},
-    {"busy-forever", "01 03 00 01 00 02", [](const Bytes&) { return WithCrc(Hex("01 03 04 60 00 00 00")); }, 0ms},
-    {"echo-address", "01 10 20 00 00 02 04 00 01 00 02", [](const Bytes&) { return WithCrc(Hex("01 10 20 01 00 02")); },
+    {"busy-forever", "01 03 00 01 00 02", [](const Bytes&) { return WithCrc(Hex("01 03 04 60 00 00 00")); },
      0ms},
+    {"echo-address", "01 10 20 00 00 02 04 00 01 00 02",
+     [](const Bytes&) { return WithCrc(Hex("01 10 20 01 00 02")); }, 0ms},
     {"echo-quantity", "01 10 20 00 00 02 04 00 01 00 02",
      [](const Bytes&) { return WithCrc(Hex("01 10 20 00 00 03")); }, 0ms},
 };
@@ -160,7 +163,8 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTable, ::testing::ValuesIn(kFaults), [](const auto& info) {
     std::string name = info.param.fault;
     for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     return name;
 });
 
@@ -202,7 +206,8 @@ TEST_F(ModbusSlaveTest, SilentPeriodEndsAtItsTime) {
 TEST_F(ModbusSlaveTest, PacingDelaysTheReplyByTheWireTimeOfTheExchange) {
     slave_.SetPace(true, 5ms);
     // 8 request bytes and 9 reply bytes of 10 bits at 9600 bauds, plus the turnaround.
-    EXPECT_EQ(slave_.Handle(ReadRequest(1, 1, 2), now_).delay, 5ms + std::chrono::microseconds(17 * 10 * 1000000 / 9600));
+    EXPECT_EQ(slave_.Handle(ReadRequest(1, 1, 2), now_).delay,
+              5ms + std::chrono::microseconds(17 * 10 * 1000000 / 9600));
     EXPECT_EQ(ModbusSlave::WireTime(1, 9600), std::chrono::microseconds(1041));
 }
 

@@ -1,8 +1,7 @@
 // The vigil-sim program as a process: its first line names the device, and it answers there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modbus/modbus.h>
-
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,7 +16,8 @@ class Program {
 public:
     explicit Program(std::vector<std::string> args) {
         int out[2];
-        if (pipe(out) != 0) return;
+        if (pipe(out) != 0)
+            return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
@@ -38,7 +38,8 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (out_ >= 0) close(out_);
+        if (out_ >= 0)
+            close(out_);
     }
 
     // The first line of standard output, waiting at most two seconds for it.
@@ -51,7 +52,8 @@ public:
     }
     // Exit status after SIGTERM (or of a program that ends by itself), -1 if it does not end.
     int Stop(bool terminate = true) {
-        if (terminate) kill(pid_, SIGTERM);
+        if (terminate)
+            kill(pid_, SIGTERM);
         for (int tries = 0; tries < 200; ++tries) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {

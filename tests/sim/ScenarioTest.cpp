@@ -1,10 +1,9 @@
-#include "Scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "ModbusSlave.h"
+#include "Scenario.h"
 #include "SimTestSupport.h"
 #include "VigilUnit.h"
 
@@ -71,28 +70,28 @@ TEST_P(ScenarioErrors, NameTheLineAndTheFault) {
         ParseText(std::string("at 1s busy 2\n") + GetParam().text + "\n");
         FAIL() << "accepted: " << GetParam().text;
     } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find(std::string("test.scn:2: ") + GetParam().message), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(std::string("test.scn:2: ") + GetParam().message),
+                  std::string::npos)
             << e.what();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ScenarioErrors,
-                         ::testing::Values(BadLine{"after 2s busy 1", "expected: at TIME"},
-                                           BadLine{"at soon busy 1", "bad time"},
-                                           BadLine{"at -1s busy 1", "bad time"},
-                                           BadLine{"at 2s dance", "unknown action"},
-                                           BadLine{"at 2s event channel=3 state=1", "missing module="},
-                                           BadLine{"at 2s event module=65 channel=1 state=1", "module must be 0..64"},
-                                           BadLine{"at 2s event module=3 channel=1", "give either state= or code="},
-                                           BadLine{"at 2s event module=3 state=1", "state= needs a channel="},
-                                           BadLine{"at 2s lamp module=3 channel=25 code=1", "channel must be 1..24"},
-                                           BadLine{"at 2s lamp module=3 channel=2 code=1 colour=red", "unknown argument"},
-                                           BadLine{"at 2s lamp module=3 channel", "expected key=value"},
-                                           BadLine{"at 2s polling maybe", "expected on or off"},
-                                           BadLine{"at 2s busy many", "bad number of polls"},
-                                           BadLine{"at 2s silent", "expected one duration"},
-                                           BadLine{"at 2s fault sleepy", "unknown fault"},
-                                           BadLine{"at 2s clear-faults now", "clear-faults takes no argument"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScenarioErrors,
+    ::testing::Values(BadLine{"after 2s busy 1", "expected: at TIME"}, BadLine{"at soon busy 1", "bad time"},
+                      BadLine{"at -1s busy 1", "bad time"}, BadLine{"at 2s dance", "unknown action"},
+                      BadLine{"at 2s event channel=3 state=1", "missing module="},
+                      BadLine{"at 2s event module=65 channel=1 state=1", "module must be 0..64"},
+                      BadLine{"at 2s event module=3 channel=1", "give either state= or code="},
+                      BadLine{"at 2s event module=3 state=1", "state= needs a channel="},
+                      BadLine{"at 2s lamp module=3 channel=25 code=1", "channel must be 1..24"},
+                      BadLine{"at 2s lamp module=3 channel=2 code=1 colour=red", "unknown argument"},
+                      BadLine{"at 2s lamp module=3 channel", "expected key=value"},
+                      BadLine{"at 2s polling maybe", "expected on or off"},
+                      BadLine{"at 2s busy many", "bad number of polls"},
+                      BadLine{"at 2s silent", "expected one duration"},
+                      BadLine{"at 2s fault sleepy", "unknown fault"},
+                      BadLine{"at 2s clear-faults now", "clear-faults takes no argument"}));
 
 TEST(Scenario, MissingFileIsReported) {
     EXPECT_THROW(Scenario::Load("/nonexistent/scenario.txt"), std::invalid_argument);

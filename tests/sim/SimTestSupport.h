@@ -29,7 +29,8 @@ inline std::string ToHex(const Bytes& bytes) {
         std::snprintf(digits, sizeof digits, "%02X ", b);
         text += digits;
     }
-    if (!text.empty()) text.pop_back();
+    if (!text.empty())
+        text.pop_back();
     return text;
 }
 
@@ -47,8 +48,12 @@ inline Bytes ReadRequest(uint8_t unit, uint16_t address, uint16_t count) {
 }
 
 inline Bytes WriteRequest(uint8_t unit, uint16_t address, const std::vector<uint16_t>& values) {
-    Bytes frame{unit, 16, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address),
-                static_cast<uint8_t>(values.size() >> 8), static_cast<uint8_t>(values.size()),
+    Bytes frame{unit,
+                16,
+                static_cast<uint8_t>(address >> 8),
+                static_cast<uint8_t>(address),
+                static_cast<uint8_t>(values.size() >> 8),
+                static_cast<uint8_t>(values.size()),
                 static_cast<uint8_t>(2 * values.size())};
     for (uint16_t v : values) {
         frame.push_back(static_cast<uint8_t>(v >> 8));

@@ -1,14 +1,13 @@
 // The simulator on a pseudo-terminal against an independent Modbus RTU master (libmodbus).
 #include <gtest/gtest.h>
 #include <modbus/modbus.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -25,7 +24,8 @@ class Master {
 public:
     Master(const std::string& device, int baud, int unit = 1) {
         ctx_ = modbus_new_rtu(device.c_str(), baud, 'N', 8, 1);
-        if (ctx_ == nullptr) return;
+        if (ctx_ == nullptr)
+            return;
         modbus_set_slave(ctx_, unit);
         modbus_set_response_timeout(ctx_, 0, 300000);
         if (modbus_connect(ctx_) != 0) {
@@ -34,7 +34,8 @@ public:
         }
     }
     ~Master() {
-        if (ctx_ == nullptr) return;
+        if (ctx_ == nullptr)
+            return;
         modbus_close(ctx_);
         modbus_free(ctx_);
     }
@@ -166,12 +167,14 @@ TEST_F(SimulatorPeer, AnotherUnitNumberGetsNoAnswer) {
 }
 
 TEST_F(SimulatorPeer, ScenarioStoresEventsAsTimeGoesOn) {
-    std::istringstream text("at 50ms event module=1 channel=4 state=1\nat 100ms lamp module=1 channel=5 code=3\n");
+    std::istringstream text(
+        "at 50ms event module=1 channel=4 state=1\nat 100ms lamp module=1 channel=5 code=3\n");
     sim_.PlayScenario(Scenario::Parse(text));
     W status;
     for (int tries = 0; tries < 100; ++tries) {
         status = master_->Read(1, 2);
-        if (!status.empty() && (status[0] & 0xFF) == 1 && sim_.Lamp(1, 5) == 3) break;
+        if (!status.empty() && (status[0] & 0xFF) == 1 && sim_.Lamp(1, 5) == 3)
+            break;
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(status.at(0) & 0xFF, 1);
@@ -232,11 +235,13 @@ public:
             execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int tries = 0; tries < 200 && !(std::filesystem::exists(a_) && std::filesystem::exists(b_)); ++tries)
+        for (int tries = 0; tries < 200 && !(std::filesystem::exists(a_) && std::filesystem::exists(b_));
+             ++tries)
             std::this_thread::sleep_for(10ms);
     }
     ~SocatPair() {
-        if (pid_ <= 0) return;
+        if (pid_ <= 0)
+            return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
@@ -251,7 +256,8 @@ private:
 
 TEST(SimulatorPeerDevice, ServesASerialDeviceThroughSocat) {
     SocatPair pair;
-    if (!pair.Ready()) GTEST_SKIP() << "socat is not available";
+    if (!pair.Ready())
+        GTEST_SKIP() << "socat is not available";
     VigilSimulator sim;
     sim.StartOnDevice(pair.A(), 19200);
     EXPECT_EQ(sim.DevicePath(), pair.A());

@@ -1,9 +1,8 @@
-#include "VigilUnit.h"
-
 #include <gtest/gtest.h>
 
 #include "ConfigMemory.h"
 #include "SimTestSupport.h"
+#include "VigilUnit.h"
 
 using namespace simtest;
 using namespace std::chrono_literals;
@@ -20,7 +19,8 @@ protected:
         s.busyPolls = 2;
         return s;
     }
-    void Command(uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0) {
+    void Command(uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0, uint8_t p4 = 0,
+                 uint8_t p5 = 0) {
         ASSERT_EQ(unit_.Write(3, UnitCommand{code, p1, p2, p3, p4, p5}.Words(), now_), UnitException::None);
     }
     uint16_t ReadStatus() { return unit_.Read(1, 2, now_)[0]; }
@@ -56,7 +56,8 @@ TEST_F(VigilUnitTest, UnknownBlocksReadAsZerosAndKeepWhatIsWrittenUnderTheirKey)
 }
 
 TEST_F(VigilUnitTest, ReadOnlyBlocksRefuseWrites) {
-    for (auto [address, count] : {std::pair{1, 2}, {4107, 5}, {256, 6}, {4608, 27}, {0x1000, 96}, {0x1002, 2}})
+    for (auto [address, count] :
+         {std::pair{1, 2}, {4107, 5}, {256, 6}, {4608, 27}, {0x1000, 96}, {0x1002, 2}})
         EXPECT_EQ(unit_.Write(address, W(count, 0), now_), UnitException::IllegalAddress) << address;
 }
 
@@ -119,7 +120,7 @@ TEST_F(VigilUnitTest, ModuleSettingsAreFetchedAndANewSlaveNumberMovesTheModule) 
 }
 
 TEST_F(VigilUnitTest, ForcingAndLampsShowInTheModuleStatusBlock) {
-    Command(6, 12, 7, 4, 1);    // channel 7 (index 6): word 2 + 3, low byte
+    Command(6, 12, 7, 4, 1);         // channel 7 (index 6): word 2 + 3, low byte
     unit_.Bus().SetLamp(12, 24, 3);  // channel 24 (index 23): word 13, high byte
     unit_.Bus().SetLamp(12, 2, 2);   // channel 2 (index 1): word 2, high byte
     const W block = unit_.Read(4608 + 12 - 1, 27, now_);
@@ -249,9 +250,9 @@ TEST_F(ConfigurationWrite, MapsAndMaskReflectTheObjectsWrittenBetweenFortyAndFif
     Command(40);
     Write(ConfigMemory::kLibraryTexts + 0, W(6, 0x4242));
     Write(ConfigMemory::kLibraryTexts + 24, W(6, 0x4343));
-    Write(ConfigMemory::kScribes + 1 * 24 + 3, W(33, 1));     // module 1, channel 3
+    Write(ConfigMemory::kScribes + 1 * 24 + 3, W(33, 1));       // module 1, channel 3
     Write(ConfigMemory::kMirrors + 0 * 24 + 2, W(20, 0x2304));  // module 0, channel 2
-    Write(ConfigMemory::kMirrors + 63 * 24 + 23, W(20, 1));    // module 63, channel 23
+    Write(ConfigMemory::kMirrors + 63 * 24 + 23, W(20, 1));     // module 63, channel 23
     Command(53);
 
     EXPECT_EQ(unit_.Read(0x1002, 2, now_), (W{0x0001, 0x0100}));  // texts 0 and 24
@@ -270,14 +271,22 @@ TEST_F(ConfigurationWrite, MapsAndMaskReflectTheObjectsWrittenBetweenFortyAndFif
 
 TEST_F(ConfigurationWrite, EveryObjectReadsBackAsWritten) {
     Command(40);
-    const std::vector<std::pair<uint16_t, W>> objects = {
-        {0x1003, W(20, 0x421B)}, {0x1004, {1}}, {0x1007, {15}}, {0x1008, {12}}, {0x1009, {0xFF0E}},
-        {0x100C, {0}},           {0x100D, W(64, 5)}, {0x1105, W(6, 0x6261)}, {0x4000 + 100, W(33, 0x8001)},
-        {0x3000 + 1535, W(20, 0x4107)}, {0x5000 + 63, W(12, 0x0105)}};
+    const std::vector<std::pair<uint16_t, W>> objects = {{0x1003, W(20, 0x421B)},
+                                                         {0x1004, {1}},
+                                                         {0x1007, {15}},
+                                                         {0x1008, {12}},
+                                                         {0x1009, {0xFF0E}},
+                                                         {0x100C, {0}},
+                                                         {0x100D, W(64, 5)},
+                                                         {0x1105, W(6, 0x6261)},
+                                                         {0x4000 + 100, W(33, 0x8001)},
+                                                         {0x3000 + 1535, W(20, 0x4107)},
+                                                         {0x5000 + 63, W(12, 0x0105)}};
     for (const auto& [address, values] : objects) Write(address, values);
     Command(53);
     for (const auto& [address, values] : objects)
-        EXPECT_EQ(unit_.Read(address, static_cast<uint16_t>(values.size()), now_), values) << std::hex << address;
+        EXPECT_EQ(unit_.Read(address, static_cast<uint16_t>(values.size()), now_), values)
+            << std::hex << address;
     EXPECT_EQ(unit_.Read(4109, 64, now_), W(64, 5));  // the configured types are the module types object
     EXPECT_TRUE(unit_.TakeConfigurationEnd());
     EXPECT_FALSE(unit_.TakeConfigurationEnd());

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TavoComCtrl;
+class VigilMemClass;
+
+// One configuration transfer between an image and the unit's configuration memory: object by object,
+// one request per object, skipping what is empty, with the image's Avanc and Phase raised as it goes.
+// The link is claimed for the whole transfer, so no other exchange interleaves.
+//
+// Progress counts the configuration bytes moved, skipped objects included (the library mask counts
+// 2): a complete read ends at exactly 165220, a complete write at 164834, so the last Avanc is 100.
+//
+// Every register access and command stops the transfer at its first non-zero result, which is
+// returned (bus polling is then not restarted); the one exception is command 53 at the end of a
+// write, after which the unit may already answer at its new supervision speed. An error raised inside
+// (a serial-port error, a special text number out of range) is reported under
+// "VigilMemClass.ReadFromVigil" / "VigilMemClass.SaveToVigil" and the result held so far returned.
+class ConfigTransfer {
+public:
+    static constexpr long ReadTotal = 165220;
+    static constexpr long WriteTotal = 164834;
+
+    // The three 200 ms waits at the end of a write, a real sleep by default. Tests put in a function
+    // that records them. Returns the previous one; an empty function restores the real sleep.
+    using Sleep = std::function<void(int ms)>;
+    static Sleep SetSleep(Sleep sleep);
+
+    ConfigTransfer(VigilMemClass& image, TavoComCtrl& link, int16_t slave);
+
+    // Fills the image from the unit. On success the file name is emptied and the image marked
+    // modified; a read that stops leaves what it read so far, the flag and the name as they were.
+    int32_t Read();
+    // Writes the image into the unit; the image itself is not changed.
+    int32_t Write();
+
+private:
+    using Words = std::vector<int32_t>;
+    // An object of every channel with its presence map: scribe records, mirror lists.
+    struct ChannelObject;
+    static const ChannelObject kScribes;
+    static const ChannelObject kMirrors;
+    bool runRead();
+    bool readSettings();
+    bool readLibrary();
+    bool readChannels(const ChannelObject& object);
+    bool readModules();
+    bool runWrite();
+    bool writeSettings();
+    bool writeLibrary();
+    bool writeChannels(const ChannelObject& object);
+    bool writeModules();
+    void endWrite();
+
+    bool readStatus(bool& polling);
+    bool read(int32_t address, int count, Words& words);
+    bool write(int32_t address, Words words);
+    bool command(uint8_t code, bool wait);
+    bool ok(int32_t result);
+    void advance(long bytes);
+    void phase(int textNumber);
+    void phase(const QString& text);
+    void pause(int ms);
+
+    VigilMemClass& image_;
+    TavoComCtrl& link_;
+    int16_t slave_;
+    int32_t result_ = 0;
+    long count_ = 0;
+    long total_ = 0;
+};

@@ -1,0 +1,132 @@
+#include "ConfigCommands.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "CliArgs.h"
+#include "CliContext.h"
+#include "CliError.h"
+#include "ConfigDump.h"
+#include "ErrorHandling.h"
+#include "RunTimeError.h"
+#include "TavoComCtrl.h"
+#include "TransferProgressBar.h"
+#include "VigilMemClass.h"
+
+namespace {
+
+// Keeps the error reports made while it lives (they are turned into one line of the command's own)
+// or, with `forward`, passes them on to the sink in place and only counts them.
+class ReportWatch {
+public:
+    explicit ReportWatch(bool forward = false) {
+        previous_ = SetErrorSink([this, forward](const ErrorReport& r) {
+            last_ = r;
+            ++count_;
+            if (forward && previous_)
+                previous_(r);
+        });
+    }
+    ~ReportWatch() { SetErrorSink(previous_); }
+    ReportWatch(const ReportWatch&) = delete;
+    ReportWatch& operator=(const ReportWatch&) = delete;
+
+    int count() const { return count_; }
+    const ErrorReport& last() const { return last_; }
+
+private:
+    ErrorSink previous_;
+    ErrorReport last_;
+    int count_ = 0;
+};
+
+QString describe(long number) {
+    return QString("%1 (error %2)").arg(ErrorDescription(number)).arg(number);
+}
+
+VigilMemClass readFile(const QString& path) {
+    VigilMemClass image;
+    ReportWatch watch;
+    const long number = image.ReadFromFile(path);
+    if (number == 0)
+        return image;
+    const int exit = number == ErrNo::BadFileFormat ? CliExit::DataErr : CliExit::NoInput;
+    const QString why = number == ErrNo::BadFileFormat ? "not a configuration file (it must be 89181 bytes)"
+                                                       : describe(number);
+    throw CliError(exit, QString("cannot read %1: %2").arg(path, why));
+}
+
+void saveFile(VigilMemClass& image, const QString& path) {
+    ReportWatch watch;
+    const long number = image.SaveToFile(path);
+    if (number != 0)
+        throw CliError(CliExit::CantCreate, QString("cannot write %1: %2").arg(path, describe(number)));
+}
+
+QString fileArgument(const QStringList& args, const QString& usage) {
+    RequireArgCount(args, 1, 1, usage);
+    return args[0];
+}
+
+// Runs one transfer with the progress bar on a terminal. An error the transfer reported (and
+// survived with the result 0) still fails the command: nothing it did can be trusted.
+int transfer(CliContext& ctx, VigilMemClass& image, const QString& name,
+             int32_t (VigilMemClass::*run)(int16_t)) {
+    image.setLink(&ctx.link());
+    TransferProgressBar bar(stderr);
+    if (::isatty(::fileno(stderr))) {
+        image.setAvancHandler([&bar](float percent) { bar.setPercent(percent); });
+        image.setPhaseHandler([&bar](const QString& text) { bar.setPhase(text); });
+    }
+    ReportWatch watch(true);
+    const int32_t result = (image.*run)(ctx.unit());
+    bar.finish();
+    if (result != 0)
+        return ctx.commResult(name, result);
+    if (watch.count() > 0)
+        throw CliError(CliExit::IoErr, name + ": the transfer stopped on an error");
+    return CliExit::Ok;
+}
+
+int runNewConfig(CliContext&, const QStringList& args) {
+    VigilMemClass image;
+    saveFile(image, fileArgument(args, "new-config FILE"));
+    return CliExit::Ok;
+}
+
+int runDumpConfig(CliContext& ctx, const QStringList& args) {
+    const VigilMemClass image = readFile(fileArgument(args, "dump-config FILE"));
+    ctx.out() << QString::fromUtf8(ConfigDump::ToJson(image));
+    ctx.out().flush();
+    return CliExit::Ok;
+}
+
+int runReadConfig(CliContext& ctx, const QStringList& args) {
+    const QString path = fileArgument(args, "read-config FILE");
+    VigilMemClass image;
+    const int status = transfer(ctx, image, "read-config", &VigilMemClass::ReadFromVigil);
+    if (status != CliExit::Ok)
+        return status;
+    saveFile(image, path);
+    return CliExit::Ok;
+}
+
+int runWriteConfig(CliContext& ctx, const QStringList& args) {
+    VigilMemClass image = readFile(fileArgument(args, "write-config FILE"));
+    return transfer(ctx, image, "write-config", &VigilMemClass::SaveToVigil);
+}
+
+}  // namespace
+
+std::vector<CliCommand> ConfigCommands() {
+    return {
+        {"read-config", "read-config FILE", "read the unit's configuration and save it to FILE",
+         runReadConfig},
+        {"write-config", "write-config FILE", "write the configuration of FILE into the unit",
+         runWriteConfig},
+        {"new-config", "new-config FILE", "write a new, empty configuration file", runNewConfig},
+        {"dump-config", "dump-config FILE", "print every property of a configuration file as JSON",
+         runDumpConfig},
+    };
+}

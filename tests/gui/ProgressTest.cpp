@@ -1,0 +1,163 @@
+// The progress window around a configuration transfer, with a fake transfer in place of the unit.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "ErrorHandling.h"
+#include "Global.h"
+#include "GuiTestSupport.h"
+#include "ScriptedSerialPort.h"
+#include "TavoComCtrl.h"
+#include "VigilMemClass.h"
+#include "wProgress.h"
+
+namespace {
+
+// A transfer that runs the given body on the worker thread instead of talking to a unit.
+class FakeTransferProgress : public wProgress {
+public:
+    explicit FakeTransferProgress(std::function<int32_t(wProgress&)> body) : body_(std::move(body)) {}
+    std::thread::id transferThread;
+
+protected:
+    int32_t Transfer() override {
+        transferThread = std::this_thread::get_id();
+        return body_(*this);
+    }
+
+private:
+    std::function<int32_t(wProgress&)> body_;
+};
+
+TEST(Progress, BarIsCappedAtItsMaximum) {
+    MessageRecorder recorder;
+    FakeTransferProgress window([](wProgress& w) {
+        w.Avanc(42.5f);
+        w.Avanc(150.0f);
+        return 0;
+    });
+    window.exec();
+    EXPECT_EQ(window.prgBar->value(), 100);
+    EXPECT_EQ(window.Result(), 0);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_NE(window.transferThread, std::this_thread::get_id());  // ran on the worker thread
+}
+
+TEST(Progress, FailedTransferShowsTheResultInParentheses) {
+    MessageRecorder recorder;
+    FakeTransferProgress window([](wProgress& w) {
+        w.Phase("phase");
+        return 1;
+    });
+    window.Action = 0;
+    window.exec();
+    EXPECT_EQ(window.Result(), 1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10100") + " (1)");
+    EXPECT_EQ(recorder.messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(window.lblPrompt->text(), GetText("10109"));
+    EXPECT_EQ(window.lblPhase->text(), "phase");
+}
+
+TEST(Progress, PromptNamesTheDirection) {
+    MessageRecorder recorder;
+    struct Case {
+        int action;
+        QString prompt;
+    };
+    const Case cases[] = {{0, GetText("10108")}, {1, GetText("10109")}, {5, ""}};
+    for (const Case& c : cases) {
+        QString seen;
+        FakeTransferProgress window([&](wProgress& w) {
+            QMetaObject::invokeMethod(
+                &w, [&] { seen = w.lblPrompt->text(); }, Qt::BlockingQueuedConnection);
+            return 0;
+        });
+        window.Action = c.action;
+        window.exec();
+        EXPECT_EQ(seen, c.prompt) << c.action;
+    }
+}
+
+TEST(Progress, WindowStaysAliveAndShutDuringALongTransfer) {
+    MessageRecorder recorder;
+    FakeTransferProgress window([](wProgress& w) {
+        for (int i = 1; i <= 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            w.Avanc(float(i * 10));
+        }
+        return 0;
+    });
+
+    // A timer of the window's thread keeps running while the transfer works, sees the bar move,
+    // and tries to close the window.
+    int ticks = 0;
+    int maxValueSeenWhileRunning = 0;
+    bool closedWhileRunning = false;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!window.Running())
+            return;
+        ++ticks;
+        maxValueSeenWhileRunning = std::max(maxValueSeenWhileRunning, window.prgBar->value());
+        window.close();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        if (!window.isVisible())
+            closedWhileRunning = true;
+    });
+    probe.start();
+    QElapsedTimer clock;
+    clock.start();
+    window.exec();
+
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_GE(ticks, 5);  // about 30 in 300 ms; the margin covers a loaded machine
+    EXPECT_GT(maxValueSeenWhileRunning, 0);
+    EXPECT_FALSE(closedWhileRunning);
+    EXPECT_EQ(window.prgBar->value(), 100);
+}
+
+// The real transfer of an image, towards a unit that never answers.
+TEST(Progress, SilentUnitEndsWithResultOneWhileTheLinkIsClaimed) {
+    MessageRecorder recorder;
+    std::vector<ErrorReport> reports;
+    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    TavoComCtrl link{std::make_unique<ScriptedSerialPort>()};  // no reply hook: silence
+    link.setTimeOut(150);
+    link.setMaxRetry(1);
+    link.setPortOpen(true);
+    VigilMemClass image(&link);
+    wProgress window;
+    window.mclsConf = &image;
+    window.nSlave = 1;
+    window.Action = 0;
+
+    bool claimedSeen = false;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (window.Running() && link.IsClaimedElsewhere())
+            claimedSeen = true;
+    });
+    probe.start();
+    window.exec();
+    SetErrorSink(previous);
+
+    EXPECT_EQ(window.Result(), 1);  // eCommErrTimeOut
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10100") + " (1)");
+    EXPECT_TRUE(claimedSeen);
+    EXPECT_FALSE(link.IsClaimedElsewhere());
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
