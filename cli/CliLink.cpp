@@ -27,13 +27,8 @@ QString describeError(const std::exception& e) {
 }
 
 std::unique_ptr<VigilSimulator> startSimulator(const GlobalOptions& options, QString& device) {
-    VigilSimulator::Options sim;
-    sim.unit = options.unit;
-    // The simulated unit holds the demo site's configuration when it is there.
-    sim.configFile = DemoConfigFile().toStdString();
-    sim.demoConfiguration = sim.configFile.empty();
     try {
-        auto simulator = std::make_unique<VigilSimulator>(sim);
+        auto simulator = std::make_unique<VigilSimulator>(SimulatedUnitOptions(options));
         device = QString::fromStdString(simulator->StartPty());
         return simulator;
     } catch (const std::exception& e) {
@@ -42,6 +37,15 @@ std::unique_ptr<VigilSimulator> startSimulator(const GlobalOptions& options, QSt
 }
 
 }  // namespace
+
+VigilSimulator::Options SimulatedUnitOptions(const GlobalOptions& options) {
+    VigilSimulator::Options sim;
+    sim.unit = options.unit;
+    // The simulated unit holds the demo site's configuration when it is there.
+    sim.configFile = DemoConfigFile().toStdString();
+    sim.demoConfiguration = sim.configFile.empty();
+    return sim;
+}
 
 CliLink::CliLink(const GlobalOptions& options) {
     PortChoice port = portFromSettings();

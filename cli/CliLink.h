@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "CliOptions.h"
+#include "VigilSimulator.h"
 
 class TavoComCtrl;
-class VigilSimulator;
 
 // The link of one tavo-cli run, configured and opened from the global options:
 //   --simulate      a simulated unit started in-process on a pseudo-terminal, the link on its device;
@@ -14,6 +14,10 @@ class VigilSimulator;
 //                   ("Communication"/"Device<n>", else the n-th serial device of the machine).
 // The speed is --baud, else the ini file's "Communication"/"Bauds", else 9600; the time-out and the
 // attempts of a read come from --timeout and --retries. The simulated unit stops with the run.
+// The simulated unit of --simulate: the unit number of the options, the demo configuration when the
+// build or the installation has one.
+VigilSimulator::Options SimulatedUnitOptions(const GlobalOptions& options);
+
 class CliLink {
 public:
     // Throws CliError (exit status 74) when the simulated unit cannot start or the port cannot open.

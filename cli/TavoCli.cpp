@@ -5,7 +5,9 @@
 #include "CliCommand.h"
 #include "CliError.h"
 #include "CliLink.h"
+#include "DataDirectory.h"
 #include "ErrorHandling.h"
+#include "Global.h"
 
 namespace {
 
@@ -33,6 +35,15 @@ LinkOpener defaultOpener(std::shared_ptr<std::unique_ptr<CliLink>> holder) {
     };
 }
 
+// --data-dir chooses the folder of the databases and the ini file for this run. The stores forget
+// what an earlier run in the same process had opened.
+void useDataDirectory(const GlobalOptions& options) {
+    if (options.dataDir.isEmpty())
+        return;
+    CloseStores();
+    DataDirectory::SetOverride(options.dataDir);
+}
+
 int runCommand(const CommandLine& line, QTextStream& out, QTextStream& err, QTextStream& in,
                LinkOpener opener) {
     if (line.help) {
@@ -42,6 +53,7 @@ int runCommand(const CommandLine& line, QTextStream& out, QTextStream& err, QTex
     const CliCommand* command = FindCliCommand(line.command);
     if (!command)
         throw CliError::usage("unknown command '" + line.command + "' (tavo-cli --help lists them)");
+    useDataDirectory(line.options);
     CliContext context(line.options, out, err, in, std::move(opener));
     try {
         return command->run(context, line.args);

@@ -55,8 +55,12 @@ std::function<void()> SetConfigFatalHook(std::function<void()> hook);
 // Later GetConfig calls see the new value.
 bool WriteConfig(const QString& tag, const QString& value);
 
-// The ini file of the data directory (its access through the function library follows).
+// The ini file of the data directory (tavo.ini) and its access through the function library's
+// IniParam: a key absent from the file reads as the caller's default.
 QString IniFileName();
+QString GetIniParam(const QString& section, const QString& key, const QString& defaultValue);
+void SetIniParam(const QString& section, const QString& key, const QString& value);
+void DelIniSection(const QString& section);
 
 // Closes both databases and forgets the current language (a fresh start for tests and tools).
 void CloseStores();

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "CliLink.h"
 #include "CliRun.h"
 #include "VigilSimulator.h"
 
@@ -121,7 +122,7 @@ Program runProgram(const QStringList& args) {
 }
 
 TEST(CliProgram, SimulateStatusPrintsTheSimulatorsStatusLine) {
-    const VigilSimulator fresh;  // the state a simulated unit starts in
+    const VigilSimulator fresh(SimulatedUnitOptions(GlobalOptions{}));  // the state --simulate starts in
     const Program p = runProgram({"--simulate", "status"});
     EXPECT_EQ(p.status, 0) << p.err.toStdString();
     EXPECT_EQ(p.out, statusLine(fresh.Status(), fresh.EventCounter()));

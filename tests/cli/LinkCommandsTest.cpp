@@ -225,4 +225,16 @@ TEST_F(LinkCommandsTest, ClockOrVersionThatIsNoDate) {
     }
 }
 
+// The settings command of the stores is reached through the table, on the data directory of the run.
+TEST(SettingsThroughTheTable, UsageAndDataDirectory) {
+    const CliRun bare = RunCli({"settings"});
+    EXPECT_EQ(bare.status, 64);
+    EXPECT_TRUE(bare.err.startsWith("tavo-cli settings: missing action")) << bare.err.toStdString();
+
+    const CliRun missing = RunCli({"--data-dir", "/nonexistent/tavo-data", "settings", "get", "20"});
+    EXPECT_EQ(missing.status, 74);
+    EXPECT_TRUE(missing.err.contains("/nonexistent/tavo-data/tavo2.dat")) << missing.err.toStdString();
+    EXPECT_EQ(missing.out, "");
+}
+
 }  // namespace

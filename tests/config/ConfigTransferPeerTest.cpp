@@ -111,8 +111,12 @@ private:
     ConfigTransfer::Sleep previousSleep_;
 };
 
-void expectCompleteProgress(const Progress& p, size_t events) {
+// A complete transfer: `events` steps, rising to exactly 100; the first two steps (2 bytes for the
+// Alerion word, then 4 for the status words) show the total the count runs to.
+void expectCompleteProgress(const Progress& p, size_t events, double total) {
     ASSERT_EQ(p.avanc.size(), events);
+    EXPECT_EQ(p.avanc[0], static_cast<float>(2 / total * 100));
+    EXPECT_EQ(p.avanc[1], static_cast<float>(6 / total * 100));
     EXPECT_EQ(p.avanc.back(), 100.0f);
     for (size_t i = 1; i < p.avanc.size(); ++i) ASSERT_LT(p.avanc[i - 1], p.avanc[i]) << i;
 }
@@ -132,7 +136,7 @@ TEST_F(TransferOnSimulator, ReadsTheDemoSiteFieldByField) {
     EXPECT_TRUE(img.Modified());
     EXPECT_TRUE(img.Filename().isEmpty());
     // Status, settings and counts: 1 + 1 + 1 + 4 + 1 (codes) + 1 + 25 + 1 + 1536 + 1 + 1536 + 1 + 64.
-    expectCompleteProgress(p, 3172);
+    expectCompleteProgress(p, 3172, 165220);
     EXPECT_EQ(QStringList(p.phases.begin(), p.phases.end()),
               phaseTexts({300, 301, 302, 303, 304, 305}) + QStringList{QString()});
     EXPECT_EQ(commandCodes(), (std::vector<int>{35, 36}));
@@ -146,7 +150,7 @@ TEST_F(TransferOnSimulator, ReadsTheMaximalConfiguration) {
     watch(img, p);
     ASSERT_EQ(img.ReadFromVigil(1), 0);
     EXPECT_EQ(ImageDiff(source, img), "");
-    expectCompleteProgress(p, 3172);
+    expectCompleteProgress(p, 3172, 165220);
     // Every object once: status, 5 settings, codes, mask, 25 texts, map, 1536 scribes, map, 1536
     // mirror lists, types, 64 channel blocks, and the two commands.
     EXPECT_EQ(requests().size(), 1u + 5 + 1 + 1 + 25 + 1 + 1536 + 1 + 1536 + 1 + 64 + 2);
@@ -236,7 +240,7 @@ TEST_F(TransferOnSimulator, AnEmptyImageWritesOnlyTheFixedObjects) {
     EXPECT_EQ(sim.ReadBlock(0x1009, 1), (std::vector<uint16_t>{0xFF0E}));
     EXPECT_EQ(sim.ReadBlock(0x100C, 1), (std::vector<uint16_t>{1}));
     // 1 + 1 + 4 + 1 + 25 + 1536 + 1536 + 1 + 64 steps.
-    expectCompleteProgress(p, 3169);
+    expectCompleteProgress(p, 3169, 164834);
     EXPECT_EQ(QStringList(p.phases.begin(), p.phases.end()),
               phaseTexts({306, 300, 301, 302, 303, 304, 305, 307}));
     EXPECT_EQ(sleeps, (std::vector<int>{200}));

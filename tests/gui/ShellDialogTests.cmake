@@ -1,18 +1,9 @@
 # The shell's dialogs and the texts of a window, on copies of the delivered databases. Included from
-# this folder's CMakeLists.txt; they join once the windows library is built.
-if(TARGET tavo_shell_windows)
-  find_package(Qt6 REQUIRED COMPONENTS Test)
-  set(sources GuiTestMain.cpp GuiTestSupport.cpp GuiTestSupport.h NationalityTest.cpp SmallDialogsTest.cpp)
-  get_target_property(window_sources tavo_shell_windows SOURCES)
-  if("wConfigPc.cpp" IN_LIST window_sources)
-    list(APPEND sources ConfigPcTest.cpp)
-  endif()
-  set(libs tavo_shell_windows Qt6::Test)
-  if("wProgress.cpp" IN_LIST window_sources)
-    list(APPEND sources ProgressTest.cpp)
-    list(APPEND libs vigil_sim)
-  endif()
-  tavo_add_test(NAME shell_dialog_tests LABEL gui SOURCES ${sources} LIBS ${libs})
-  add_dependencies(shell_dialog_tests tavo_text_database tavo_settings_database)
-  target_compile_definitions(shell_dialog_tests PRIVATE DELIVERED_DATA_DIR="${TAVO_DATA_OUTPUT_DIR}")
-endif()
+# this folder's CMakeLists.txt.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+tavo_add_test(NAME shell_dialog_tests LABEL gui
+  SOURCES GuiTestMain.cpp GuiTestSupport.cpp GuiTestSupport.h NationalityTest.cpp SmallDialogsTest.cpp
+          ConfigPcTest.cpp ProgressTest.cpp
+  LIBS tavo_shell_windows vigil_sim Qt6::Test)
+add_dependencies(shell_dialog_tests tavo_text_database tavo_settings_database)
+target_compile_definitions(shell_dialog_tests PRIVATE DELIVERED_DATA_DIR="${TAVO_DATA_OUTPUT_DIR}")

@@ -158,4 +158,21 @@ TEST_F(GlobalTest, TextDatabaseOpensOnce) {
     EXPECT_TRUE(OpenTextDatabase(&error));
 }
 
+TEST_F(GlobalTest, IniFileLivesInTheDataDirectory) {
+    EXPECT_EQ(IniFileName(), DataFile("tavo.ini"));
+    EXPECT_EQ(GetIniParam("General", "Language", ""), "");
+    EXPECT_EQ(GetIniParam("General", "Preview", "0"), "0");
+
+    SetIniParam("General", "Language", "Français");
+    SetIniParam("MRU", "1", "/home/tech/site.cfg");
+    SetIniParam("MRU", "2", "/home/tech/other.cfg");
+    EXPECT_TRUE(QFile::exists(DataFile("tavo.ini")));
+    EXPECT_EQ(GetIniParam("general", "language", ""), "Français");
+    EXPECT_EQ(GetIniParam("MRU", "2", ""), "/home/tech/other.cfg");
+
+    DelIniSection("MRU");
+    EXPECT_EQ(GetIniParam("MRU", "1", "none"), "none");
+    EXPECT_EQ(GetIniParam("General", "Language", ""), "Français");
+}
+
 }  // namespace

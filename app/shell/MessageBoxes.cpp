@@ -1,0 +1,109 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <mutex>
+
+#include "ErrorHandling.h"
+#include "QtMessageBoxes.h"
+#include "UserMessage.h"
+
+namespace {
+
+std::mutex& handlerMutex() {
+    static std::mutex m;
+    return m;
+}
+MsgBoxHandler& msgBoxHandler() {
+    static MsgBoxHandler handler;
+    return handler;
+}
+InputBoxHandler& inputBoxHandler() {
+    static InputBoxHandler handler;
+    return handler;
+}
+FileBoxHandler& fileBoxHandler() {
+    static FileBoxHandler handler;
+    return handler;
+}
+
+MsgAnswer stderrMsgBox(const MsgBoxRequest& request) {
+    QTextStream(stderr) << request.title << ": " << request.text << Qt::endl;
+    return request.defaultAnswer;
+}
+
+std::optional<QString> stderrInputBox(const InputBoxRequest& request) {
+    QTextStream(stderr) << request.title << ": " << request.prompt << " (no answer)" << Qt::endl;
+    return std::nullopt;
+}
+
+QString stderrFileBox(const FileBoxRequest& request) {
+    QTextStream(stderr) << request.title << " (no file chosen)" << Qt::endl;
+    return {};
+}
+
+template <class Handler>
+Handler exchange(Handler& slot, Handler replacement) {
+    std::lock_guard lock(handlerMutex());
+    Handler previous = std::move(slot);
+    slot = std::move(replacement);
+    return previous;
+}
+
+template <class Handler>
+Handler current(const Handler& slot) {
+    std::lock_guard lock(handlerMutex());
+    return slot;
+}
+
+}  // namespace
+
+MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler) {
+    return exchange(msgBoxHandler(), std::move(handler));
+}
+
+InputBoxHandler SetInputBoxHandler(InputBoxHandler handler) {
+    return exchange(inputBoxHandler(), std::move(handler));
+}
+
+FileBoxHandler SetFileBoxHandler(FileBoxHandler handler) {
+    return exchange(fileBoxHandler(), std::move(handler));
+}
+
+QString ProgramTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Tavo") : name;
+}
+
+MsgAnswer MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer) {
+    if (buttons == MsgButtons::OkOnly) {
+        ShowMessage(QApplication::activeWindow(), text, QtIcon(icon));
+        return MsgAnswer::Ok;
+    }
+    const MsgBoxRequest request{text, ProgramTitle(), icon, buttons, defaultAnswer};
+    const MsgBoxHandler handler = current(msgBoxHandler());
+    return handler ? handler(request) : stderrMsgBox(request);
+}
+
+QString InputBox(const QString& prompt, const QString& proposal) {
+    const InputBoxRequest request{prompt, ProgramTitle(), proposal};
+    const InputBoxHandler handler = current(inputBoxHandler());
+    const std::optional<QString> answer = handler ? handler(request) : stderrInputBox(request);
+    return answer.value_or(QString());
+}
+
+QString GetFileName(const QString& filter, bool save, const QString& fileName,
+                    const QString& initialDirectory, const QString& title, int filterIndex) {
+    return Trapped("Global.GetFileName", QString(), [&] {
+        const FileBoxRequest request{filter, save, fileName, initialDirectory, title, filterIndex};
+        const FileBoxHandler handler = current(fileBoxHandler());
+        return handler ? handler(request) : stderrFileBox(request);
+    });
+}
+
+void RouteErrorReportsToMsgBox() {
+    SetErrorSink([](const ErrorReport& report) {
+        ShowMessage(QApplication::activeWindow(), report.message, QMessageBox::Critical);
+    });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The questions, input and file boxes of the program. Windows ask through MsgBox, InputBox and
+// GetFileName; where a box appears is a handler: the real modal boxes in the program
+// (InstallQtMessageBoxes, QtMessageBoxes.h), scripted answers in the tests. Without a handler a box is
+// written to stderr and answered with its default button (an input or file box as cancelled), so
+// nothing ever waits for a user who is not there.
+//
+// A plain message (MsgBox with the OK button alone) is shown through ShowMessage (UserMessage.h), the
+// one way every window of the program tells the user something; only questions reach the handler.
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OkOnly, OkCancel, YesNo };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct MsgBoxRequest {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OkOnly;
+    MsgAnswer defaultAnswer = MsgAnswer::Ok;
+};
+
+struct InputBoxRequest {
+    QString prompt;
+    QString title;
+    QString proposal;
+};
+
+struct FileBoxRequest {
+    QString filter;  // description and pattern pairs, all separated by "|"
+    bool save = false;
+    QString fileName;
+    QString initialDirectory;
+    QString title;
+    int filterIndex = 1;  // 1-based
+};
+
+using MsgBoxHandler = std::function<MsgAnswer(const MsgBoxRequest&)>;
+// The typed text, or no value when the user cancelled.
+using InputBoxHandler = std::function<std::optional<QString>(const InputBoxRequest&)>;
+// The chosen path, or "" when the user cancelled.
+using FileBoxHandler = std::function<QString(const FileBoxRequest&)>;
+
+// Replace the handler and return the previous one; an empty handler restores the stderr fallback.
+MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler);
+InputBoxHandler SetInputBoxHandler(InputBoxHandler handler);
+FileBoxHandler SetFileBoxHandler(FileBoxHandler handler);
+
+// The title every box of the program carries.
+QString ProgramTitle();
+
+// A modal box titled with the program's title.
+MsgAnswer MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::OkOnly,
+                 MsgAnswer defaultAnswer = MsgAnswer::Ok);
+
+// A modal input box; the typed text, or "" when the user cancelled.
+QString InputBox(const QString& prompt, const QString& proposal = QString());
+
+// The file dialog for opening (the file must exist) or saving (asks before overwriting a file): the
+// chosen path, or "" when the user cancelled. Errors are reported as "Global.GetFileName" and give "".
+QString GetFileName(const QString& filter, bool save, const QString& fileName,
+                    const QString& initialDirectory, const QString& title, int filterIndex);
+
+// Hands the error reports (ErrorHandling.h) to ShowMessage: error icon, OK button.
+void RouteErrorReportsToMsgBox();

@@ -1,0 +1,130 @@
+#include "QtMessageBoxes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "ErrorHandling.h"
+#include "MessageBoxes.h"
+
+namespace {
+
+QMessageBox::StandardButton qtButton(MsgAnswer answer) {
+    switch (answer) {
+        case MsgAnswer::Ok:
+            return QMessageBox::Ok;
+        case MsgAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MsgAnswer::Yes:
+            return QMessageBox::Yes;
+        case MsgAnswer::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::OkOnly:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+MsgAnswer answerOf(int button, MsgButtons buttons) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return MsgAnswer::Ok;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            break;
+    }
+    // Escape or the window's close button: the negative answer of the box.
+    return buttons == MsgButtons::YesNo    ? MsgAnswer::No
+           : buttons == MsgButtons::OkOnly ? MsgAnswer::Ok
+                                           : MsgAnswer::Cancel;
+}
+
+MsgAnswer showMessageBox(const MsgBoxRequest& request) {
+    QMessageBox box(QtIcon(request.icon), request.title, request.text, qtButtons(request.buttons),
+                    QApplication::activeWindow());
+    box.setDefaultButton(qtButton(request.defaultAnswer));
+    return answerOf(box.exec(), request.buttons);
+}
+
+std::optional<QString> showInputBox(const InputBoxRequest& request) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
+                                               QLineEdit::Normal, request.proposal, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+// "Configuration (*.cfg)|*.cfg|All files|*.*" as Qt's name filters: "Configuration (*.cfg)", "All files (*)".
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ').replace("*.*", "*");
+        QString description = parts[i];
+        const qsizetype paren = description.lastIndexOf('(');
+        if (paren > 0)
+            description = description.left(paren).trimmed();
+        filters << QString("%1 (%2)").arg(description, patterns.simplified());
+    }
+    return filters;
+}
+
+QString showFileBox(const FileBoxRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDirectory);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    const QStringList filters = qtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void InstallQtMessageBoxes() {
+    SetMsgBoxHandler(showMessageBox);
+    SetInputBoxHandler(showInputBox);
+    SetFileBoxHandler(showFileBox);
+    RouteErrorReportsToMsgBox();
+    SetRestoreCursorHook([] {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    });
+}

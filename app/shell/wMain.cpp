@@ -1,0 +1,318 @@
+#include "wMain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "ErrorHandling.h"
+#include "Global.h"
+#include "MainMenuLayout.h"
+#include "MessageBoxes.h"
+#include "MostRecentFilesClass.h"
+#include "ProgramFiles.h"
+#include "TavoComCtrl.h"
+#include "ToolbarImages.h"
+#include "VigilMemClass.h"
+#include "wHelp.h"
+
+namespace {
+
+wMain* gMainWindow = nullptr;
+
+bool isSeparatorItem(const QAction* item) {
+    return item->isSeparator();
+}
+
+}  // namespace
+
+wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
+    : QMainWindow(parent),
+      ComCtrl_(link ? std::move(link) : std::make_unique<TavoComCtrl>()),
+      mclsMRU_(std::make_unique<MostRecentFilesClass>()) {
+    setObjectName("wMain");
+    setWindowTitle("TAVO");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // The link's design settings on this window: 3 attempts of 2 s each.
+    ComCtrl_->ReadProperties(TavoComProperties{ComCtrl_->CommPort(), ComCtrl_->CommBauds(), 3, 2000});
+    gclsConf_ = std::make_unique<VigilMemClass>(ComCtrl_.get());
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("mdiArea");
+    setCentralWidget(mdiArea_);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    connectCommands();
+    mclsMRU_->setChangedHandler([this] { showRecentFiles(); });
+    gMainWindow = this;
+}
+
+wMain::~wMain() {
+    if (gMainWindow == this)
+        gMainWindow = nullptr;
+    if (help_)
+        delete help_.data();
+}
+
+wMain* wMain::Instance() {
+    return gMainWindow;
+}
+
+QAction* wMain::addNamedAction(const QString& name, QObject* owner) {
+    auto* action = new QAction(name, owner);
+    action->setObjectName(name);
+    items_.insert(name, action);
+    return action;
+}
+
+void wMain::buildMenus() {
+    for (const MainMenuEntry& entry : MainMenuEntries()) {
+        QMenu* parentMenu = entry.parent.isEmpty() ? nullptr : menus_.value(entry.parent);
+        switch (entry.kind) {
+            case MainMenuEntry::Menu: {
+                QMenu* menu = parentMenu ? parentMenu->addMenu(entry.name) : menuBar()->addMenu(entry.name);
+                menu->setObjectName(entry.name);
+                menu->menuAction()->setObjectName(entry.name);
+                menus_.insert(entry.name, menu);
+                items_.insert(entry.name, menu->menuAction());
+                break;
+            }
+            case MainMenuEntry::Item: {
+                QAction* item = addNamedAction(entry.name, this);
+                if (!entry.shortcut.isEmpty())
+                    item->setShortcut(QKeySequence(entry.shortcut));
+                if (parentMenu)
+                    parentMenu->addAction(item);
+                else
+                    menuBar()->addAction(item);
+                break;
+            }
+            case MainMenuEntry::Separator: {
+                QAction* separator = parentMenu->addSeparator();
+                if (!entry.name.isEmpty()) {
+                    separator->setObjectName(entry.name);
+                    items_.insert(entry.name, separator);
+                }
+                break;
+            }
+        }
+    }
+    items_.value("mnuFileSepMRU")->setVisible(false);
+
+    // The template of the recent-file items: never shown, its state is what new items start with.
+    QAction* mruTemplate = new QAction("mnuFileMRU", this);
+    mruTemplate->setObjectName("mnuFileMRU_0");
+    mruTemplate->setVisible(false);
+    menus_.value("mnuFile")->addAction(mruTemplate);
+    mnuFileMRU.push_back(mruTemplate);
+
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        if (!isSeparatorItem(it.value()))
+            setItemEnabled(it.value(), it.key(), true);
+    setItemEnabled(mruTemplate, mruTemplate->objectName(), true);
+}
+
+void wMain::buildToolbar() {
+    tbrTools = addToolBar("tbrTools");
+    tbrTools->setObjectName("tbrTools");
+    tbrTools->setMovable(false);
+    tbrTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const QString& key : MainToolbarKeys()) {
+        auto* button = new QAction(key, tbrTools);
+        button->setObjectName("tbrTools_" + key);
+        button->setProperty("key", key);
+        button->setToolTip(QString());
+        setItemEnabled(button, key, true);
+        tbrTools->addAction(button);
+        buttons_.insert(key, button);
+    }
+}
+
+void wMain::buildStatusBar() {
+    sbrStatus = statusBar();
+    sbrStatus->setObjectName("sbrStatus");
+    sbrStatus->setSizeGripEnabled(true);
+    int index = 0;
+    for (const StatusPanelDef& def : MainStatusPanels()) {
+        ++index;
+        auto* panel = new QLabel(sbrStatus);
+        panel->setObjectName("sbrStatus_" + (def.key.isEmpty() ? QString::number(index) : def.key));
+        panel->setProperty("key", def.key);
+        if (!def.tag.isEmpty())
+            panel->setProperty("tag", def.tag);
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setMargin(1);
+        if (def.key == "Prompt") {
+            sbrStatus->addWidget(panel, 1);
+        } else {
+            if (def.key == "SepEvents")
+                panel->setFrameStyle(QFrame::NoFrame);
+            if (def.key == "NbrEvents" || def.key == "GestNum")
+                panel->setMinimumWidth(40);
+            panel->setAlignment(Qt::AlignCenter);
+            sbrStatus->addPermanentWidget(panel);
+        }
+        panels_.insert(def.key, panel);
+    }
+}
+
+QAction* wMain::MenuItem(const QString& name) const {
+    if (QAction* item = items_.value(name))
+        return item;
+    for (QAction* item : mnuFileMRU)
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+QAction* wMain::ToolbarButton(const QString& key) const {
+    return buttons_.value(key);
+}
+
+bool wMain::MenuEnable(const QString& item) const {
+    const QAction* action = MenuItem(item);
+    return action && action->isEnabled();
+}
+
+// The access level grants the item; it is enabled when its window exists too.
+void wMain::setItemEnabled(QAction* item, const QString& name, bool enabled) {
+    item->setProperty("granted", enabled);
+    item->setEnabled(enabled && !IsNotBuiltYet(name));
+}
+
+bool wMain::MenuGranted(const QString& item) const {
+    const QAction* action = MenuItem(item);
+    return action && action->property("granted").toBool();
+}
+
+void wMain::setMenuEnable(bool enabled) {
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        if (!isSeparatorItem(it.value()))
+            setItemEnabled(it.value(), it.key(), enabled);
+    for (QAction* item : mnuFileMRU) setItemEnabled(item, item->objectName(), enabled);
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        setItemEnabled(it.value(), it.key(), enabled);
+}
+
+void wMain::setMenuEnable(const QString& item, bool enabled) {
+    if (QAction* action = MenuItem(item))
+        setItemEnabled(action, item, enabled);
+    if (QAction* button = buttons_.value(item))
+        setItemEnabled(button, item, enabled);
+}
+
+QString wMain::PanelText(const QString& key) const {
+    const QLabel* panel = panels_.value(key);
+    return panel ? panel->text() : QString();
+}
+
+void wMain::setPanelText(const QString& key, const QString& text) {
+    if (QLabel* panel = panels_.value(key))
+        panel->setText(text);
+}
+
+int16_t wMain::GestNum() const {
+    bool ok = false;
+    const int value = PanelText("GestNum").trimmed().toInt(&ok);
+    return ok && value >= INT16_MIN && value <= INT16_MAX ? int16_t(value) : int16_t(0);
+}
+
+bool wMain::VerifVigil(const QString& proposal) {
+    bool isNumber = false;
+    PanelText("GestNum").trimmed().toInt(&isNumber);
+    if (isNumber)
+        return true;
+    QString answer = proposal;
+    for (;;) {
+        answer = InputBox(GetText("10102"), answer);
+        if (answer.isEmpty())
+            return false;
+        bool numeric = false;
+        const double value = answer.trimmed().toDouble(&numeric);
+        if (numeric && value > 0 && value < 255 && value == int(value)) {
+            setPanelText("GestNum", QString::number(int(value)));
+            return true;
+        }
+    }
+}
+
+QString wMain::ActiveChildName() const {
+    const QMdiSubWindow* child = mdiArea_->activeSubWindow();
+    return child && child->widget() ? child->widget()->objectName() : QString();
+}
+
+void wMain::showToolbarPictures() {
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        it.value()->setIcon(ToolbarImages::Picture(it.key(), style()));
+}
+
+// The recent-file items follow the list: item i shows entry i, new items start as the template.
+void wMain::showRecentFiles() {
+    const auto& entries = mclsMRU_->Entries();
+    QMenu* fileMenu = menus_.value("mnuFile");
+    while (mnuFileMRU.size() > entries.size() + 1) {
+        delete mnuFileMRU.back();
+        mnuFileMRU.pop_back();
+    }
+    while (mnuFileMRU.size() < entries.size() + 1) {
+        const QAction* templ = mnuFileMRU.front();
+        const int index = int(mnuFileMRU.size());
+        auto* item = new QAction(this);
+        item->setObjectName(QString("mnuFileMRU_%1").arg(index));
+        setItemEnabled(item, item->objectName(), templ->property("granted").toBool());
+        connect(item, &QAction::triggered, this, [this, index] { mnuFileMRU_Click(index); });
+        fileMenu->addAction(item);
+        mnuFileMRU.push_back(item);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QAction* item = mnuFileMRU[i + 1];
+        item->setText(entries[i].caption);
+        item->setProperty("tag", entries[i].tag);
+        item->setVisible(true);
+    }
+    items_.value("mnuFileSepMRU")->setVisible(!entries.empty());
+}
+
+void wMain::Nationality() {
+    try {
+        for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
+            if (isSeparatorItem(it.value()))
+                continue;
+            bool found = false;
+            const QString caption = MenuCaption(it.key(), &found);
+            it.value()->setText(found ? caption : it.key());
+        }
+        for (QLabel* panel : panels_) {
+            const QString tag = panel->property("tag").toString();
+            if (tag.isEmpty())
+                continue;
+            panel->setText(GetText(tag));
+            panel->setToolTip(GetToolTip(tag));
+        }
+        for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
+            bool found = false;
+            const QString caption = MenuCaption(it.key(), &found);
+            if (found)
+                it.value()->setToolTip(QString(caption).remove('&'));
+        }
+        applyHelpAvailability();
+    } catch (const std::exception& e) {
+        SetCurrentLanguage(QString());
+        ReportError("wMain.Nationality", ErrorNumberOf(e));
+    }
+}
+
+void wMain::applyHelpAvailability() {
+    helpFile_ = ProgramFile(GetText("1"));
+    const bool available = !helpFile_.isEmpty();
+    for (const char* item : {"mnuHelpSummary", "mnuHelpIndex", "mnuHelpFind", "mnuHelpSep1"})
+        items_.value(item)->setVisible(available);
+    buttons_.value("mnuHelpIndex")->setVisible(available);
+}

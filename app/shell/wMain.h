@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "TavoComCtrl.h"
+#include "TavoWindow.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class QStatusBar;
+class MostRecentFilesClass;
+class VigilMemClass;
+class wHelp;
+
+// The program's only top-level window: a multiple-document frame titled "TAVO", opened maximised. It
+// owns what every other window shares: the link ComCtrl, the unit number of the status bar (GestNum),
+// the current configuration image gclsConf and the recent-files list. It runs the startup (Load), the
+// login that decides the reachable menus, every menu and toolbar command, and the questions before
+// the program closes.
+//
+// Controls carry their control names as objectNames: menus and menu items are QActions named after
+// the item (a menu's QMenu and its menu action both carry the menu's name), recent-file items are
+// mnuFileMRU_<i> (0 being the hidden template), toolbar buttons are QActions named tbrTools_<key>
+// whose `key` property is the name of the menu item they run, and the status panels are QLabels named
+// sbrStatus_<key> (the unkeyed unit-number label is sbrStatus_5) with the text number of their label
+// in their `tag` property.
+//
+// Hooks for the child windows:
+//   - wMain::Instance() reaches the main window (MenuEnable, Toolbar(), setPanelText, ComCtrl, GestNum).
+//   - The event monitor is an MDI child whose widget's objectName is "wAlerion": while it is the active
+//     child the main window refuses a close requested by the user (ActiveChildName()).
+//   - The configuration preview implements ConfPreviewWindow (ConfPreviewWindow.h); RefreshConfPreview
+//     finds it among the open windows.
+//   - The history viewer implements ToolbarPrintTarget (ToolbarPrintTarget.h): while it is the active
+//     child, the toolbar's print and preview buttons call it instead of the configuration commands.
+class wMain : public QMainWindow, public TavoWindow {
+    Q_OBJECT
+
+public:
+    // The link is the program's one serial link; tests hand in one on a port of their choice.
+    explicit wMain(std::unique_ptr<TavoComCtrl> link = nullptr, QWidget* parent = nullptr);
+    ~wMain() override;
+
+    // The main window of the program while it exists.
+    static wMain* Instance();
+
+    // The startup sequence (opens the text database, applies the language and the texts, shows the
+    // window, asks for a language at first start, opens the serial port, logs the user in and creates
+    // an empty configuration image). False when the program must end: no text database, or the login
+    // window closed without OK.
+    bool Load();
+
+    // A device for the link that overrides the ini file for this run (--device, --simulate): it is
+    // given to the port number of the ini file and to port 1, the fallback of an invalid number.
+    void setDeviceOverride(const QString& devicePath);
+
+    // MenuEnable: whether the item is enabled; setting it for one item changes the item and the
+    // toolbar button of the same key, for all items every menu item that is not a separator and every
+    // toolbar button. Items of windows not built yet (MainMenuLayout.h) stay disabled.
+    bool MenuEnable(const QString& item) const;
+    void setMenuEnable(bool enabled);
+    void setMenuEnable(const QString& item, bool enabled);
+
+    // Whether the access level grants the item, whether or not its window is built yet.
+    bool MenuGranted(const QString& item) const;
+
+    // The menu item or menu of that control name (recent-file items as mnuFileMRU_<i>), or nullptr.
+    QAction* MenuItem(const QString& name) const;
+    // The toolbar button of that key, or nullptr.
+    QAction* ToolbarButton(const QString& key) const;
+    QToolBar* Toolbar() const { return tbrTools; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    // The objectName of the active MDI child's widget, "" when there is none.
+    QString ActiveChildName() const;
+
+    // Text of the status-bar panel with that key ("Prompt", "NbrEvents", "GestNum", ...).
+    QString PanelText(const QString& key) const;
+    void setPanelText(const QString& key, const QString& text);
+
+    // The unit number of the "GestNum" panel; 0 when the panel holds no number.
+    int16_t GestNum() const;
+    // Makes sure a unit number is chosen, asking for one (text 10102) when the panel holds none: an
+    // answer strictly between 0 and 255 is kept, another is asked again, empty or cancel gives false.
+    bool VerifVigil(const QString& proposal);
+
+    // The texts of the window in the current language: menu captions, status panels, toolbar
+    // tooltips, and whether help is offered.
+    void Nationality() override;
+
+    TavoComCtrl& ComCtrl() { return *ComCtrl_; }
+    VigilMemClass& gclsConf() { return *gclsConf_; }
+    MostRecentFilesClass& RecentFiles() { return *mclsMRU_; }
+    // The help file in use; "" when help is not available.
+    QString HelpFile() const { return helpFile_; }
+
+    // Menu commands, as the menu items and toolbar buttons run them.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileQuit_Click();
+    void mnuFileMRU_Click(int index);
+    void mnuVigilSelect_Click();
+    void mnuVigilRead_Click();
+    void mnuVigilWrite_Click();
+    void mnuConfigPc_Click();
+    void mnuHelpSummary_Click();
+    void mnuHelpIndex_Click();
+    void mnuHelpFind_Click();
+    void mnuHelpAbout_Click();
+    void tbrTools_ButtonClick(const QString& key);
+
+    // After the configuration editor closed with OK: asks what to do with the changed configuration
+    // (wAskForSave) and writes it to the unit, saves it or saves it under a new name.
+    void AskAfterEdit();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the frame.
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void connectCommands();
+    QAction* addNamedAction(const QString& name, QObject* owner);
+    void setItemEnabled(QAction* item, const QString& name, bool enabled);
+    void showToolbarPictures();
+    void showRecentFiles();
+
+    // Startup.
+    void runStartupStep(const std::function<void()>& step, const std::function<int()>& portInQuestion);
+    void applyIniDevices();
+    void askLanguageAtFirstRun();
+    bool Login();
+    void applyHelpAvailability();
+
+    // Shared by the commands.
+    bool AskLoseChanges();
+    bool UnitCheck();
+    void replaceConfiguration(std::unique_ptr<VigilMemClass> conf);
+    bool openConfigurationFile(const QString& path);
+    QString askConfigurationFile(bool save, const QString& titleText);
+    int runTransfer(VigilMemClass& conf, int action);
+    void showHelp(void (wHelp::*entryPoint)());
+
+    // Closing.
+    bool QueryUnload();
+    void Unload();
+
+    std::unique_ptr<TavoComCtrl> ComCtrl_;
+    std::unique_ptr<VigilMemClass> gclsConf_;
+    std::unique_ptr<MostRecentFilesClass> mclsMRU_;
+    QString deviceOverride_;
+    QString helpFile_;
+    QPointer<wHelp> help_;
+    bool portFellBack_ = false;  // the ini's port number was replaced by 1 at startup
+    bool closingWithoutQuestions_ = false;
+    bool unloaded_ = false;
+
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* tbrTools = nullptr;
+    QStatusBar* sbrStatus = nullptr;
+
+    QMap<QString, QAction*> items_;    // every named menu, item and named separator
+    QMap<QString, QMenu*> menus_;      // the menus by name
+    QMap<QString, QAction*> buttons_;  // toolbar buttons by key
+    QMap<QString, QLabel*> panels_;    // status panels by key ("" for the unkeyed label)
+    std::vector<QAction*> mnuFileMRU;  // [0] is the hidden template of the recent-file items
+};

@@ -1,0 +1,332 @@
+// The menu and toolbar commands of the main window, and its closing.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSessionManager>
+
+#include "CommFunctions.h"
+#include "ConfPreviewWindow.h"
+#include "ErrorHandling.h"
+#include "Global.h"
+#include "MainMenuLayout.h"
+#include "MessageBoxes.h"
+#include "MostRecentFilesClass.h"
+#include "TavoComCtrl.h"
+#include "ToolbarPrintTarget.h"
+#include "VigilMemClass.h"
+#include "wAskForSave.h"
+#include "wConfigPc.h"
+#include "wHelp.h"
+#include "wMain.h"
+#include "wProgress.h"
+#include "wSplash.h"
+
+namespace {
+
+// The hourglass for the time of one exchange.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const std::map<QString, void (wMain::*)()>& commandTable() {
+    static const std::map<QString, void (wMain::*)()> table = {
+        {"mnuFileNew", &wMain::mnuFileNew_Click},     {"mnuFileOpen", &wMain::mnuFileOpen_Click},
+        {"mnuFileSave", &wMain::mnuFileSave_Click},   {"mnuFileSaveAs", &wMain::mnuFileSaveAs_Click},
+        {"mnuFileQuit", &wMain::mnuFileQuit_Click},   {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
+        {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
+        {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
+        {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
+        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
+    };
+    return table;
+}
+
+}  // namespace
+
+void wMain::connectCommands() {
+    for (const auto& [name, handler] : commandTable())
+        connect(items_.value(name), &QAction::triggered, this,
+                [this, handler = handler] { (this->*handler)(); });
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        connect(it.value(), &QAction::triggered, this, [this, key = it.key()] { tbrTools_ButtonClick(key); });
+    // A session that ends closes the program without questions.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { closingWithoutQuestions_ = true; });
+}
+
+void wMain::tbrTools_ButtonClick(const QString& key) {
+    TrappedCall("wMain.tbrTools_ButtonClick", [&] {
+        if (key == "mnuFilePrint" || key == "mnuFilePreview") {
+            QMdiSubWindow* child = mdiArea_->activeSubWindow();
+            if (auto* target = child ? dynamic_cast<ToolbarPrintTarget*>(child->widget()) : nullptr) {
+                key == "mnuFilePrint" ? target->PrintFromToolbar() : target->PreviewFromToolbar();
+                return;
+            }
+        }
+        const auto it = commandTable().find(key);
+        if (it != commandTable().end())
+            (this->*(it->second))();
+    });
+}
+
+// The question before losing changes: true when the image is not modified or the user agrees.
+bool wMain::AskLoseChanges() {
+    if (!gclsConf_->Modified())
+        return true;
+    return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::OkCancel,
+                  MsgAnswer::Cancel) == MsgAnswer::Ok;
+}
+
+// A unit is chosen and answers its status read.
+bool wMain::UnitCheck() {
+    if (!VerifVigil("1"))
+        return false;
+    int16_t status = 0;
+    {
+        WaitCursor hourglass;
+        status = VigilGetStatus(*ComCtrl_, GestNum());
+    }
+    if (status >= 0)
+        return true;
+    MsgBox(GetText("10100"), MsgIcon::Critical);
+    return false;
+}
+
+void wMain::replaceConfiguration(std::unique_ptr<VigilMemClass> conf) {
+    // The image keeps its address for the windows that refer to it; only its content changes.
+    *gclsConf_ = std::move(*conf);
+}
+
+bool wMain::openConfigurationFile(const QString& path) {
+    auto conf = std::make_unique<VigilMemClass>(ComCtrl_.get());
+    // A file that cannot be read is reported by the image; the current image then stays as it was.
+    if (conf->ReadFromFile(path) != 0)
+        return false;
+    replaceConfiguration(std::move(conf));
+    setPanelText("Prompt", path);
+    RefreshConfPreview();
+    mclsMRU_->Add(path);
+    return true;
+}
+
+// The file dialog of the configuration files (filter text 31, its second filter), starting from the
+// current file's folder and name.
+QString wMain::askConfigurationFile(bool save, const QString& titleText) {
+    const QString current = gclsConf_->Filename();
+    const QFileInfo info(current);
+    return GetFileName(GetText("31"), save, info.fileName(),
+                       current.isEmpty() ? QString() : info.absolutePath(), GetText(titleText), 2);
+}
+
+void wMain::mnuFileNew_Click() {
+    TrappedCall("wMain.mnuFileNew_Click", [&] {
+        if (!AskLoseChanges())
+            return;
+        replaceConfiguration(std::make_unique<VigilMemClass>(ComCtrl_.get()));
+        setPanelText("Prompt", GetText("1001"));
+        RefreshConfPreview();
+    });
+}
+
+void wMain::mnuFileOpen_Click() {
+    TrappedCall("wMain.mnuFileOpen_Click", [&] {
+        if (!AskLoseChanges())
+            return;
+        const QString path = askConfigurationFile(false, "21");
+        if (path.isEmpty())
+            return;
+        openConfigurationFile(path);
+    });
+}
+
+void wMain::mnuFileSave_Click() {
+    TrappedCall("wMain.mnuFileSave_Click", [&] {
+        if (gclsConf_->Filename().isEmpty()) {
+            mnuFileSaveAs_Click();
+            return;
+        }
+        gclsConf_->SaveToFile();
+    });
+}
+
+void wMain::mnuFileSaveAs_Click() {
+    TrappedCall("wMain.mnuFileSaveAs_Click", [&] {
+        const QString path = askConfigurationFile(true, "22");
+        if (path.isEmpty())
+            return;
+        if (gclsConf_->SaveToFile(path) != 0)
+            return;
+        setPanelText("Prompt", path);
+        mclsMRU_->Add(path);
+    });
+}
+
+void wMain::mnuFileQuit_Click() {
+    close();
+}
+
+void wMain::mnuFileMRU_Click(int index) {
+    TrappedCall("wMain.mnuFileMRU_Click", [&] {
+        if (index < 1 || index > mclsMRU_->Count())
+            return;
+        const QString path = mclsMRU_->PathOf(mclsMRU_->At(index).tag);
+        if (!QFileInfo(path).isFile()) {
+            mclsMRU_->Delete(index);
+            return;
+        }
+        if (!AskLoseChanges())
+            return;
+        openConfigurationFile(path);
+    });
+}
+
+void wMain::mnuVigilSelect_Click() {
+    TrappedCall("wMain.mnuVigilSelect_Click", [&] {
+        const QString kept = PanelText("GestNum");
+        setPanelText("GestNum", "?");
+        if (!VerifVigil(kept))
+            setPanelText("GestNum", kept);
+    });
+}
+
+// Runs a whole transfer (0 read, 1 write) of the image with the unit in the progress window.
+int wMain::runTransfer(VigilMemClass& conf, int action) {
+    wProgress progress(this);
+    progress.mclsConf = &conf;
+    progress.nSlave = GestNum();
+    progress.Action = action;
+    progress.exec();
+    return progress.Result();
+}
+
+void wMain::mnuVigilRead_Click() {
+    TrappedCall("wMain.mnuVigilRead_Click", [&] {
+        if (!UnitCheck())
+            return;
+        if (!AskLoseChanges())
+            return;
+        // A read that fails part-way leaves a partial image: the image of before then stays current,
+        // rather than a half-read configuration that would pass for the unit's.
+        VigilMemClass previous = *gclsConf_;
+        replaceConfiguration(std::make_unique<VigilMemClass>(ComCtrl_.get()));
+        if (runTransfer(*gclsConf_, 0) != 0) {
+            *gclsConf_ = std::move(previous);
+            return;
+        }
+        gclsConf_->setModified(false);
+        setPanelText("Prompt", "Vigil");
+        RefreshConfPreview();
+    });
+}
+
+void wMain::mnuVigilWrite_Click() {
+    TrappedCall("wMain.mnuVigilWrite_Click", [&] {
+        if (!UnitCheck())
+            return;
+        runTransfer(*gclsConf_, 1);
+    });
+}
+
+void wMain::mnuConfigPc_Click() {
+    TrappedCall("wMain.mnuConfigPc_Click", [&] {
+        wConfigPc settings(*ComCtrl_, this);
+        settings.RefreshConfPreview = [] { ::RefreshConfPreview(); };
+        settings.exec();
+    });
+}
+
+void wMain::showHelp(void (wHelp::*entryPoint)()) {
+    // Help errors are ignored: the help window is a convenience.
+    try {
+        if (helpFile_.isEmpty())
+            return;
+        if (!help_)
+            help_ = new wHelp(helpFile_);
+        (help_->*entryPoint)();
+    } catch (const std::exception&) {
+    }
+}
+
+void wMain::mnuHelpSummary_Click() {
+    showHelp(&wHelp::ShowContents);
+}
+
+void wMain::mnuHelpIndex_Click() {
+    showHelp(&wHelp::ShowIndex);
+}
+
+void wMain::mnuHelpFind_Click() {
+    showHelp(&wHelp::ShowSearch);
+}
+
+void wMain::mnuHelpAbout_Click() {
+    TrappedCall("wMain.mnuHelpAbout_Click", [&] {
+        wSplash about(this);
+        about.ShowAbout();
+    });
+}
+
+void wMain::AskAfterEdit() {
+    TrappedCall("wMain.AskAfterEdit", [&] {
+        int option = 3;
+        {
+            wAskForSave question(this);
+            question.exec();
+            option = question.SelectedOption();
+        }
+        switch (option) {
+            case 0:
+                mnuVigilWrite_Click();
+                break;
+            case 1:
+                mnuFileSave_Click();
+                break;
+            case 2:
+                mnuFileSaveAs_Click();
+                break;
+            default:
+                break;
+        }
+        RefreshConfPreview();
+    });
+}
+
+void wMain::closeEvent(QCloseEvent* event) {
+    if (!unloaded_ && !closingWithoutQuestions_ && !QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+// The questions before a close the user asked for (any close but the end of the session and the end
+// of a cancelled login); false refuses the close.
+bool wMain::QueryUnload() {
+    if (ActiveChildName() == "wAlerion") {
+        MsgBox(GetText("10106"), MsgIcon::Exclamation);
+        return false;
+    }
+    if (gclsConf_->Modified())
+        return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::YesNo,
+                      MsgAnswer::No) == MsgAnswer::Yes;
+    return MsgBox(GetText("10103"), MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
+}
+
+// Saves the recent files and closes the help.
+void wMain::Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    TrappedCall("wMain.MDIForm_Unload", [&] { mclsMRU_->Save(IniFileName()); });
+    if (help_)
+        help_->close();
+}

@@ -1,0 +1,206 @@
+// The startup of the main window: the load handler's steps and the login.
+#include <QApplication>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include "ErrorHandling.h"
+#include "Global.h"
+#include "IniParam.h"
+#include "MainMenuLayout.h"
+#include "MessageBoxes.h"
+#include "MostRecentFilesClass.h"
+#include "Passwords.h"
+#include "RunTimeError.h"
+#include "SerialPort.h"
+#include "TavoComCtrl.h"
+#include "VigilMemClass.h"
+#include "wConfigPc.h"
+#include "wMain.h"
+#include "wSplash.h"
+
+namespace {
+
+const QString kLoadWhere = QStringLiteral("wMain.MDIForm_Load");
+
+// The number at the start of a text, as the ini values are read ("2", " 9600", "3 "); 0 for none.
+// A number that does not fit the 16-bit property is an overflow.
+int leadingNumber(const QString& text, long limit) {
+    const QRegularExpressionMatch match = QRegularExpression(R"(^\s*([+-]?\d+))").match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const long long value = match.captured(1).toLongLong(&ok);
+    if (!ok || value > limit || value < -limit - 1)
+        throw RunTimeError(ErrNo::Overflow, "wMain", "Overflow");
+    return int(value);
+}
+
+}  // namespace
+
+void wMain::setDeviceOverride(const QString& devicePath) {
+    deviceOverride_ = devicePath;
+}
+
+bool wMain::Load() {
+    // 1. The text database.
+    QString reason;
+    if (!OpenTextDatabase(&reason)) {
+        QTextStream(stderr) << "tavo: " << reason << Qt::endl;
+        MsgBox("Cannot open the Data file.", MsgIcon::Critical);
+        return false;
+    }
+    bool loggedIn = true;
+    // 2. to 8.: language, recent files, prompt, texts, pictures, show.
+    runStartupStep([&] { SetCurrentLanguage(GetIniParam("General", "Language", "")); }, {});
+    runStartupStep([&] { GetText("0"); }, {});
+    runStartupStep(
+        [&] {
+            mclsMRU_->setMaxRecent(9);
+            mclsMRU_->Load(IniFileName());
+        },
+        {});
+    runStartupStep([&] { setPanelText("Prompt", GetText("1001")); }, {});
+    runStartupStep([&] { Nationality(); }, {});
+    runStartupStep([&] { showToolbarPictures(); }, {});
+    runStartupStep([&] { showMaximized(); }, {});
+    // 9. The language question of the first run.
+    runStartupStep([&] { askLanguageAtFirstRun(); }, {});
+    // 10. to 13.: the serial port from the ini file.
+    runStartupStep([&] { applyIniDevices(); }, {});
+    int requestedPort = 0;
+    runStartupStep(
+        [&] {
+            requestedPort = portFellBack_ ? 1
+                                          : leadingNumber(GetIniParam("Communication", "Port",
+                                                                      QString::number(ComCtrl_->CommPort())),
+                                                          INT16_MAX);
+            ComCtrl_->setCommPort(int16_t(requestedPort));
+        },
+        [&] { return requestedPort; });
+    runStartupStep(
+        [&] {
+            ComCtrl_->setCommBauds(leadingNumber(
+                GetIniParam("Communication", "Bauds", QString::number(ComCtrl_->CommBauds())), INT32_MAX));
+        },
+        [&] { return int(ComCtrl_->CommPort()); });
+    runStartupStep([&] { ComCtrl_->setMaxRetry(3); }, {});
+    runStartupStep([&] { ComCtrl_->setPortOpen(true); }, [&] { return int(ComCtrl_->CommPort()); });
+    // 14. The login.
+    runStartupStep([&] { loggedIn = Login(); }, {});
+    if (!loggedIn) {
+        closingWithoutQuestions_ = true;
+        close();
+        return false;
+    }
+    // 15. An empty configuration image.
+    runStartupStep([&] { gclsConf_ = std::make_unique<VigilMemClass>(ComCtrl_.get()); }, {});
+    // 16. The configuration preview, when it was open at the end of the last run.
+    runStartupStep(
+        [&] {
+            if (leadingNumber(GetIniParam("General", "Preview", "0"), INT32_MAX) != 0 &&
+                !IsNotBuiltYet("mnuFilePreview"))
+                tbrTools_ButtonClick("mnuFilePreview");
+        },
+        {});
+    return true;
+}
+
+// Runs one startup step. A serial port error 8002 (invalid port number) for a port number above 2 or
+// below 1 sets the port number to 1 and runs the step again, once (the ini's number is not read again);
+// every other error is reported and the startup goes on with the next step.
+void wMain::runStartupStep(const std::function<void()>& step, const std::function<int()>& portInQuestion) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const RunTimeError& e) {
+            const int port = portInQuestion ? portInQuestion() : int(ComCtrl_->CommPort());
+            if (e.number() == ErrNo::PortInvalid && attempt == 0 && (port > 2 || port < 1)) {
+                portFellBack_ = true;
+                TrappedCall(kLoadWhere, [&] { ComCtrl_->setCommPort(1); });
+                continue;
+            }
+            ReportError(kLoadWhere, e.number());
+            return;
+        } catch (const std::exception& e) {
+            ReportError(kLoadWhere, ErrorNumberOf(e));
+            return;
+        }
+    }
+}
+
+// The devices of the port numbers: the ini keys "Communication"/"Device<n>", then the override of
+// this run for the ini's port number and for port 1.
+void wMain::applyIniDevices() {
+    const QRegularExpression deviceKey(R"(^Device(\d+)$)", QRegularExpression::CaseInsensitiveOption);
+    QStringList keys;
+    IniParamInstance().GetPrivateParamsList(keys, "Communication", IniFileName());
+    for (const QString& key : keys) {
+        const QRegularExpressionMatch match = deviceKey.match(key);
+        if (!match.hasMatch())
+            continue;
+        const int port = match.captured(1).toInt();
+        if (port >= 1)
+            ComCtrl_->Port().setDevicePath(port, GetIniParam("Communication", key, "").toStdString());
+    }
+    if (deviceOverride_.isEmpty())
+        return;
+    const QString iniPort = GetIniParam("Communication", "Port", QString::number(ComCtrl_->CommPort()));
+    for (int port : {1, leadingNumber(iniPort, INT16_MAX)})
+        if (port >= 1)
+            ComCtrl_->Port().setDevicePath(port, deviceOverride_.toStdString());
+}
+
+void wMain::askLanguageAtFirstRun() {
+    if (!GetIniParam("General", "Language", "").isEmpty())
+        return;
+    wConfigPc settings(*ComCtrl_, this);
+    settings.SetFirstRunForm();
+    settings.exec();
+}
+
+// The login: the typed password decides the reachable menus. False when the login window was closed
+// without OK.
+bool wMain::Login() {
+    QAction* config = items_.value("mnuConfig");
+    QAction* factory = items_.value("mnuConfigUsine");
+    for (;;) {
+        // 1. Everything reachable again (also after a wrong password).
+        setMenuEnable(true);
+        config->setVisible(true);
+        factory->setVisible(false);
+        buttons_.value("mnuConfigGest")->setVisible(true);
+        buttons_.value("mnuConfigPc")->setVisible(true);
+        // 2. and 3.
+        wSplash splash(this);
+        splash.ShowLogin();
+        if (!splash.mbOk)
+            return false;
+        const QString password = splash.Password();
+        // 4. to 11.
+        if (PasswordMatches(10, password)) {
+            factory->setVisible(true);
+            break;
+        }
+        factory->setVisible(false);
+        if (PasswordMatches(11, password) || PasswordMatches(14, password))
+            break;
+        config->setVisible(false);
+        buttons_.value("mnuConfigGest")->setVisible(false);
+        buttons_.value("mnuConfigPc")->setVisible(false);
+        if (PasswordMatches(12, password))
+            break;
+        setMenuEnable(false);
+        for (const char* item : {"mnuFile", "mnuFileQuit", "mnuHelp", "mnuHelpAbout"})
+            setMenuEnable(item, true);
+        if (PasswordMatches(13, password))
+            break;
+        if (password.isEmpty())
+            break;
+        MsgBox(GetText("10104"), MsgIcon::Critical);
+    }
+    // 12. At every level the event-transmission option alone decides about mnuTrans.
+    setMenuEnable("mnuTrans", leadingNumber(GetConfig("30"), INT32_MAX) != 0);
+    return true;
+}

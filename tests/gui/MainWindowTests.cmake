@@ -1,0 +1,27 @@
+# The main window's tests. Included from this folder's CMakeLists.txt.
+if(TARGET tavo_main_window)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_library(main_window_fixture STATIC MainWindowFixture.cpp MainWindowFixture.h ModalDriver.h)
+  target_link_libraries(main_window_fixture PUBLIC tavo_main_window GTest::gtest Qt6::Test)
+  target_compile_definitions(main_window_fixture PUBLIC TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}")
+
+  tavo_add_test(NAME recent_files_tests LABEL unit
+    SOURCES MostRecentFilesTest.cpp
+    LIBS tavo_main_window)
+  tavo_add_test(NAME main_window_tests LABEL gui
+    SOURCES GuiTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp
+    LIBS main_window_fixture)
+  tavo_add_test(NAME main_window_unit_tests LABEL gui
+    SOURCES GuiTestMain.cpp SimulatedUnitTest.cpp
+    LIBS main_window_fixture vigil_sim)
+  # The delivered files the tests copy into their data directories.
+  foreach(t main_window_tests main_window_unit_tests)
+    add_dependencies(${t} tavo_text_database tavo_settings_database tavo_help tavo_demo_config)
+  endforeach()
+
+  # The picture of the main window in the README (scripts/screenshot.sh).
+  add_executable(main_window_screenshot MainWindowScreenshot.cpp ModalDriver.h)
+  target_link_libraries(main_window_screenshot PRIVATE tavo_main_window vigil_sim)
+  target_compile_definitions(main_window_screenshot PRIVATE TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}")
+  add_dependencies(main_window_screenshot tavo_text_database tavo_settings_database tavo_help tavo_demo_config)
+endif()

@@ -1,0 +1,114 @@
+// Reading and writing the configuration through the menus, against the simulated unit on a
+// pseudo-terminal.
+#include <QAction>
+
+#include "Global.h"
+#include "MainWindowFixture.h"
+#include "TavoComCtrl.h"
+#include "VigilMemClass.h"
+#include "VigilSimulator.h"
+
+namespace {
+
+class SimulatedUnit : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        VigilSimulator::Options options;
+        options.configFile = deliveredPath("demo.cfg").toStdString();
+        simulator = std::make_unique<VigilSimulator>(options);
+        const QString device = QString::fromStdString(simulator->StartPty());
+        SetIniParam("Communication", "Port", "1");
+        SetIniParam("Communication", "Device1", device);
+    }
+    void TearDown() override {
+        simulator->Stop();
+        MainWindowFixture::TearDown();
+    }
+
+    // A window on the real serial layer, logged in, the unit number to be typed as `unit`.
+    std::unique_ptr<wMain> loggedInWindow(const QString& unit = "1") {
+        auto window = std::make_unique<wMain>();
+        EXPECT_TRUE(loadLoggedIn(*window));
+        EXPECT_TRUE(window->ComCtrl().PortOpen());
+        inputAnswers.push_back(unit);
+        return window;
+    }
+
+    std::unique_ptr<VigilSimulator> simulator;
+};
+
+TEST_F(SimulatedUnit, ReadingTheUnitGivesItsConfiguration) {
+    auto window = loggedInWindow();
+    window->gclsConf().setModified(true);
+    questionAnswers = {MsgAnswer::Ok};
+    window->MenuItem("mnuVigilRead")->trigger();
+
+    ASSERT_EQ(inputs.size(), 1u) << "the unit number is asked first";
+    ASSERT_EQ(questions.size(), 1u) << "then whether the changes may be lost";
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(window->PanelText("GestNum"), "1");
+    EXPECT_EQ(window->PanelText("Prompt"), "Vigil");
+    EXPECT_FALSE(window->gclsConf().Modified());
+    EXPECT_TRUE(window->gclsConf().Filename().isEmpty());
+
+    const QString saved = dataPath("read.cfg");
+    fileAnswers = {saved};
+    window->MenuItem("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(fileBytes(saved), fileBytes(deliveredPath("demo.cfg")));
+}
+
+TEST_F(SimulatedUnit, AFileReopenedFromTheRecentFilesGoesBackToTheUnit) {
+    auto window = loggedInWindow();
+    window->MenuItem("mnuVigilRead")->trigger();
+    const QString saved = dataPath("changed.cfg");
+    window->gclsConf().setTexteStandard(0, "CHANGED");
+    fileAnswers = {saved};
+    window->MenuItem("mnuFileSaveAs")->trigger();
+    window->MenuItem("mnuFileNew")->trigger();
+    ASSERT_EQ(window->gclsConf().TexteStandard(0), "");
+
+    window->MenuItem("mnuFileMRU_1")->trigger();
+    ASSERT_EQ(window->gclsConf().Filename(), saved);
+    window->MenuItem("mnuVigilWrite")->trigger();
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+
+    window->MenuItem("mnuVigilRead")->trigger();
+    const QString reread = dataPath("reread.cfg");
+    fileAnswers = {reread};
+    window->MenuItem("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(fileBytes(reread), fileBytes(saved));
+    EXPECT_NE(fileBytes(reread), fileBytes(deliveredPath("demo.cfg")));
+}
+
+TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
+    auto window = loggedInWindow("2");
+    window->ComCtrl().setTimeOut(100);
+    window->MenuItem("mnuVigilRead")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, GetText("10100"));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
+}
+
+TEST_F(SimulatedUnit, AReadThatFailsPartWayKeepsTheImageOfBefore) {
+    auto window = loggedInWindow();
+    window->ComCtrl().setTimeOut(100);
+    window->gclsConf().setTexteStandard(0, "KEPT");
+    window->gclsConf().setFilename(dataPath("kept.cfg"));
+    window->setPanelText("Prompt", dataPath("kept.cfg"));
+    questionAnswers = {MsgAnswer::Ok};
+    simulator->SetFault("silent,address=0x1100");  // library text 0 never answers
+
+    window->MenuItem("mnuVigilRead")->trigger();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(GetText("10100"))) << messages[0].text.toStdString();
+    EXPECT_EQ(window->gclsConf().TexteStandard(0), "KEPT");
+    EXPECT_EQ(window->gclsConf().Filename(), dataPath("kept.cfg"));
+    EXPECT_TRUE(window->gclsConf().Modified());
+    EXPECT_EQ(window->PanelText("Prompt"), dataPath("kept.cfg"));
+}
+
+}  // namespace
