@@ -1,11 +1,9 @@
 # The main window's tests. Included from this folder's CMakeLists.txt.
 if(TARGET tavo_main_window)
   find_package(Qt6 REQUIRED COMPONENTS Test)
-  add_library(main_window_fixture STATIC MainWindowFixture.cpp MainWindowFixture.h ModalDriver.h
-    GuiTestSupport.cpp GuiTestSupport.h)
+  add_library(main_window_fixture STATIC MainWindowFixture.cpp MainWindowFixture.h ModalDriver.h)
   target_link_libraries(main_window_fixture PUBLIC tavo_main_window GTest::gtest Qt6::Test)
-  target_compile_definitions(main_window_fixture PUBLIC TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}"
-    DELIVERED_DATA_DIR="${TAVO_DATA_OUTPUT_DIR}")
+  target_compile_definitions(main_window_fixture PUBLIC TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}")
 
   tavo_add_test(NAME recent_files_tests LABEL unit
     SOURCES MostRecentFilesTest.cpp
