@@ -93,7 +93,7 @@ void VigilSimulator::Start(SimLine line) {
         throw std::logic_error("the simulator is already serving");
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0)
-        throw RunTimeError(ErrNo::PortIo, "vigil-sim", "cannot create the wake-up event");
+        throw RunTimeError(ErrNo::PortBusy, "vigil-sim", "cannot create the wake-up event");
     {
         std::lock_guard lock(mutex_);
         line_ = std::make_unique<SimLine>(std::move(line));
