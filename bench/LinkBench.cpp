@@ -210,9 +210,10 @@ BENCHMARK(BM_SleepOvershootReference)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Prints, after the table, our link's transaction time over libmodbus's for each slave and quantity:
-// of the single run, or of the median and the minimum when the run has repetitions (the minimum is
-// the figure least disturbed by other work on the machine).
+// Prints, after the table, our link's transaction time over libmodbus's for each slave and quantity,
+// wall-clock and processor time of the calling thread: of the single run, or of the median and the
+// minimum when the run has repetitions. On a busy machine the wall-clock figures mostly measure the
+// scheduler (the slave is another thread or process); the processor time is the steadier comparison.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -231,20 +232,22 @@ public:
             const Key key{function.substr(slash + 1), run.run_name.args,
                           aggregate ? run.aggregate_name : "single"};
             if (master == "BM_LinkRead")
-                times_[key].first = run.GetAdjustedRealTime();
+                times_[key].ours = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (master == "BM_LibmodbusRead")
-                times_[key].second = run.GetAdjustedRealTime();
+                times_[key].theirs = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [key, pair] : times_) {
             const auto& [ours, theirs] = pair;
-            if (ours > 0 && theirs > 0)
-                std::printf(
-                    "%s, read of %s registers (%s): link %.0f us, libmodbus %.0f us, link/libmodbus %.2f\n",
-                    key.slave.c_str(), key.quantity.c_str(), key.statistic.c_str(), ours, theirs,
-                    ours / theirs);
+            if (ours.wall <= 0 || theirs.wall <= 0)
+                continue;
+            std::printf(
+                "%s, read of %s registers (%s): wall link %.0f us / libmodbus %.0f us = %.2f; "
+                "processor link %.1f us / libmodbus %.1f us = %.2f\n",
+                key.slave.c_str(), key.quantity.c_str(), key.statistic.c_str(), ours.wall, theirs.wall,
+                ours.wall / theirs.wall, ours.cpu, theirs.cpu, ours.cpu / theirs.cpu);
         }
     }
 
@@ -253,7 +256,13 @@ private:
         std::string slave, quantity, statistic;
         auto operator<=>(const Key&) const = default;
     };
-    std::map<Key, std::pair<double, double>> times_;
+    struct Time {
+        double wall = 0, cpu = 0;  // per transaction, in the benchmark's unit (microseconds)
+    };
+    struct Pair {
+        Time ours, theirs;
+    };
+    std::map<Key, Pair> times_;
 };
 
 }  // namespace

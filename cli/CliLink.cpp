@@ -1,8 +1,13 @@
 #include "CliLink.h"
 
+#include <cmath>
+#include <limits>
+
 #include "CliError.h"
 #include "DemoConfigFile.h"
 #include "ErrorHandling.h"
+#include "Global.h"
+#include "NumberText.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "VigilSimulator.h"
@@ -16,9 +21,23 @@ struct PortChoice {
     int32_t baud = 9600;
 };
 
+// The integer value of an ini setting, as the program reads its port and speed; a value that is no
+// number or does not fit reads as 0, which the port then refuses with a clear error.
+template <class Int>
+Int iniInteger(const QString& key, Int fallback) {
+    const double value =
+        std::trunc(ReadLeadingNumber(GetIniParam("Communication", key, QString::number(fallback))));
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
+        return 0;
+    return static_cast<Int>(value);
+}
+
+// The ini file's port number, its device when "Device<n>" names one, and the speed.
 PortChoice portFromSettings() {
     PortChoice choice;
-    // The ini file's "Communication" keys join here once the program's stores are part of the build.
+    choice.number = iniInteger<int16_t>("Port", choice.number);
+    choice.baud = iniInteger<int32_t>("Bauds", choice.baud);
+    choice.device = GetIniParam("Communication", QString("Device%1").arg(choice.number), "");
     return choice;
 }
 

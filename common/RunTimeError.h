@@ -39,6 +39,6 @@ inline constexpr long DbItemNotFound = 3265;
 inline constexpr long PortAlreadyOpen = 8005;
 inline constexpr long PortNotOpen = 8012;
 inline constexpr long PortInvalid = 8002;
-inline constexpr long PortSettings = 8010;
-inline constexpr long PortIo = 8015;
+inline constexpr long PortBusy = 8010;      // the hardware is not available (locked by another device)
+inline constexpr long PortSettings = 8015;  // could not set the line settings
 }  // namespace ErrNo

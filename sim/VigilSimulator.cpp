@@ -41,7 +41,8 @@ ModbusSlave::Settings SlaveSettings(const VigilSimulator::Options& o) {
 struct PendingReply {
     Clock::time_point due;
     std::vector<uint8_t> bytes;
-    int newBaud = 0;
+    int newBaud = 0;  // not 0: the line's speed changes after this reply
+    int oldBaud = 0;
 };
 
 void Earliest(std::optional<Clock::time_point>& soonest, std::optional<Clock::time_point> candidate) {
@@ -92,7 +93,7 @@ void VigilSimulator::Start(SimLine line) {
         throw std::logic_error("the simulator is already serving");
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0)
-        throw RunTimeError(ErrNo::PortIo, "vigil-sim", "cannot create the wake-up event");
+        throw RunTimeError(ErrNo::PortBusy, "vigil-sim", "cannot create the wake-up event");
     {
         std::lock_guard lock(mutex_);
         line_ = std::make_unique<SimLine>(std::move(line));
@@ -174,10 +175,11 @@ void VigilSimulator::Serve() {
             player_.Advance(now, unit_, slave_);
             assembler.SetGap(FrameGap());
             while (std::optional<std::vector<uint8_t>> frame = assembler.Next(now)) {
+                const int baudBefore = slave_.Baud();
                 SlaveReply reply = slave_.Handle(*frame, now);
                 if (reply.bytes.empty() && reply.newBaud == 0)
                     continue;
-                PendingReply p{now + reply.delay, std::move(reply.bytes), reply.newBaud};
+                PendingReply p{now + reply.delay, std::move(reply.bytes), reply.newBaud, baudBefore};
                 const auto at = std::upper_bound(
                     pending.begin(), pending.end(), p.due,
                     [](Clock::time_point due, const PendingReply& q) { return due < q.due; });
@@ -189,10 +191,8 @@ void VigilSimulator::Serve() {
             pending.pop_front();
             if (!p.bytes.empty())
                 line.Write(p.bytes);
-            if (p.newBaud != 0) {
-                line.Drain();
-                line.SetBaud(p.newBaud);
-            }
+            if (p.newBaud != 0)
+                SwitchLineSpeed(&line, p.newBaud, p.oldBaud);
         }
     }
 }
@@ -282,16 +282,35 @@ std::vector<uint16_t> VigilSimulator::ReadBlock(uint16_t address, uint16_t count
 }
 
 UnitException VigilSimulator::WriteBlock(uint16_t address, const std::vector<uint16_t>& values) {
-    int newBaud = 0;
+    int newBaud = 0, oldBaud = 0;
     {
         std::lock_guard lock(mutex_);
+        oldBaud = slave_.Baud();
         const UnitException result = unit_.Write(address, values);
         newBaud = slave_.TakeSpeedChange();
         if (newBaud == 0)
             return result;
     }
-    SetBaud(newBaud);
+    SwitchLineSpeed(line_.get(), newBaud, oldBaud);
     return UnitException::None;
+}
+
+void VigilSimulator::SwitchLineSpeed(SimLine* line, int newBaud, int oldBaud) {
+    if (SimLine::IsSupportedBaud(newBaud)) {
+        try {
+            if (line != nullptr) {
+                line->Drain();
+                line->SetBaud(newBaud);
+            }
+            return;
+        } catch (const RunTimeError&) {
+        }
+    }
+    std::lock_guard lock(mutex_);
+    slave_.SetBaud(oldBaud);
+    if (options_.trace)
+        options_.trace("the line cannot run at " + std::to_string(newBaud) + " bauds: the unit stays at " +
+                       std::to_string(oldBaud));
 }
 
 uint16_t VigilSimulator::Status() const {

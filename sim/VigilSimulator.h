@@ -113,6 +113,9 @@ public:
 private:
     void Start(SimLine line);
     void Serve();
+    // Puts the line (when serving) at the unit's new speed after a configuration write; a speed the
+    // line cannot run at leaves the unit at its old speed.
+    void SwitchLineSpeed(SimLine* line, int newBaud, int oldBaud);
     std::chrono::microseconds FrameGap() const;
 
     Options options_;

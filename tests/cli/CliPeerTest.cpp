@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "CliLink.h"
 #include "CliRun.h"
@@ -97,6 +98,22 @@ TEST_F(CliOnSimulator, OtherUnitNumberGetsNoAnswer) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.startsWith("tavo-cli: status: no answer")) << r.err.toStdString();
+}
+
+// Without --device the port, its device and the speed come from the ini file of the data directory.
+TEST(CliIniPort, PortDeviceAndSpeedFromTheIniFile) {
+    VigilSimulator sim;
+    const QString device = QString::fromStdString(sim.StartPty());
+    QTemporaryDir dataDir;
+    ASSERT_TRUE(dataDir.isValid());
+    QFile ini(dataDir.filePath("tavo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[Communication]\nPort=3\nDevice3=%1\nBauds=19200\n").arg(device).toUtf8());
+    ini.close();
+    const CliRun r = RunCli({"--data-dir", dataDir.path(), "status"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, statusLine(sim.Status(), sim.EventCounter()));
+    sim.Stop();
 }
 
 // The program itself, as a user runs it.

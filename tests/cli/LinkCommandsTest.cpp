@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <map>
 
 #include "CliRun.h"
@@ -235,6 +237,44 @@ TEST(SettingsThroughTheTable, UsageAndDataDirectory) {
     EXPECT_EQ(missing.status, 74);
     EXPECT_TRUE(missing.err.contains("/nonexistent/tavo-data/tavo2.dat")) << missing.err.toStdString();
     EXPECT_EQ(missing.out, "");
+}
+
+// The ini file decides the port when no device is given; what it names is what the error shows.
+TEST(IniPortChoice, PortDeviceAndSpeedShowInTheOpenError) {
+    struct Case {
+        const char* communication;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Port=3\nDevice3=/nonexistent/tty3\nBauds=4800\n",
+         "tavo-cli: cannot open serial port 3 (/nonexistent/tty3) at 4800 baud: "},
+        {"Port=2\nDevice1=/nonexistent/tty1\nDevice2=/nonexistent/tty2\n",
+         "tavo-cli: cannot open serial port 2 (/nonexistent/tty2) at 9600 baud: "},
+        {"Port=abc\n", "tavo-cli: cannot open serial port 0 (no device) at 9600 baud: "},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dataDir;
+        ASSERT_TRUE(dataDir.isValid());
+        QFile ini(dataDir.filePath("tavo.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Communication]\n") + c.communication);
+        ini.close();
+        const CliRun r = RunCli({"--data-dir", dataDir.path(), "status"});
+        EXPECT_EQ(r.status, 74) << c.communication;
+        EXPECT_TRUE(r.err.startsWith(c.error)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+    // --device overrides the ini file's port; --baud its speed.
+    QTemporaryDir dataDir;
+    QFile ini(dataDir.filePath("tavo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Communication]\nPort=3\nDevice3=/nonexistent/tty3\nBauds=4800\n");
+    ini.close();
+    const CliRun r =
+        RunCli({"--data-dir", dataDir.path(), "--device", "/nonexistent/other", "--baud", "1200", "status"});
+    EXPECT_EQ(r.status, 74);
+    EXPECT_TRUE(r.err.startsWith("tavo-cli: cannot open serial port 1 (/nonexistent/other) at 1200 baud: "))
+        << r.err.toStdString();
 }
 
 }  // namespace

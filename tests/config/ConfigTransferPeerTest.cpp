@@ -301,15 +301,20 @@ TEST_F(TransferWithSpeedChange, TheLinkFollowsTheUnitAfterCommand53) {
 
 // ---- the link belongs to the transfer ----
 
+// The transfer is held at its first phase while another thread asks for the link: that thread's
+// exchange comes after the whole transfer, never in the middle of it.
 TEST_F(TransferOnSimulator, NoOtherExchangeInterleavesWithATransfer) {
+    sim.LoadConfigFile(TAVO_DEMO_CONFIG);
     VigilMemClass img(&link);
     std::mutex m;
     std::condition_variable cv;
     bool started = false;
+    bool released = false;
     img.setPhaseHandler([&](const QString&) {
-        std::lock_guard lock(m);
+        std::unique_lock lock(m);
         started = true;
         cv.notify_all();
+        cv.wait(lock, [&] { return released; });
     });
     int32_t result = -1;
     std::thread worker([&] { result = img.ReadFromVigil(1); });
@@ -318,10 +323,21 @@ TEST_F(TransferOnSimulator, NoOtherExchangeInterleavesWithATransfer) {
         ASSERT_TRUE(cv.wait_for(lock, 5s, [&] { return started; }));
     }
     EXPECT_TRUE(link.IsClaimedElsewhere());
-    std::vector<int32_t> words;
-    EXPECT_EQ(link.ReadWords(1, CO::Alerion, 1, words), eCommErrNone);  // waits for the transfer
+    int32_t otherResult = -1;
+    std::thread other([&] {
+        std::vector<int32_t> words;
+        otherResult = link.ReadWords(1, CO::Alerion, 1, words);  // waits for the transfer
+    });
+    std::this_thread::sleep_for(50ms);  // lets the other thread reach the link first
+    {
+        std::lock_guard lock(m);
+        released = true;
+        cv.notify_all();
+    }
     worker.join();
+    other.join();
     ASSERT_EQ(result, 0);
+    EXPECT_EQ(otherResult, eCommErrNone);
     const std::vector<Req> seen = requests();
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[seen.size() - 2], (Req{16, 3, 3}));  // command 36 ends the transfer

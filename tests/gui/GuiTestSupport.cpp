@@ -1,6 +1,9 @@
 #include "GuiTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
+#include <memory>
 #include <stdexcept>
 
 #include "DataDirectory.h"
@@ -23,3 +26,21 @@ PrivateDataDirectory::~PrivateDataDirectory() {
     DataDirectory::SetOverride(previous_);
     DataDirectory::Reset();
 }
+
+namespace {
+
+// The dialog tests that do not make their own data directory share one for the whole run, so that
+// nothing they write reaches the build's own folder.
+class SharedDataDirectory : public ::testing::Environment {
+public:
+    void SetUp() override { data_ = std::make_unique<PrivateDataDirectory>(); }
+    void TearDown() override { data_.reset(); }
+
+private:
+    std::unique_ptr<PrivateDataDirectory> data_;
+};
+
+[[maybe_unused]] ::testing::Environment* const sharedDataDirectory =
+    ::testing::AddGlobalTestEnvironment(new SharedDataDirectory);
+
+}  // namespace

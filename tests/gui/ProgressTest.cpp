@@ -11,12 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "CommFunctions.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "ScriptedSerialPort.h"
+#include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
+#include "VigilSimulator.h"
 #include "wProgress.h"
 
 namespace {
@@ -158,6 +161,52 @@ TEST(Progress, SilentUnitEndsWithResultOneWhileTheLinkIsClaimed) {
     EXPECT_TRUE(claimedSeen);
     EXPECT_FALSE(link.IsClaimedElsewhere());
     EXPECT_TRUE(reports.empty());
+}
+
+// A whole read from a simulated unit: the window shows every phase and ends at 100 without a message,
+// while its own thread keeps running.
+TEST(Progress, ReadFromASimulatedUnit) {
+    MessageRecorder recorder;
+    VigilSimulator sim;  // modules 1 and 2 present
+    TavoComCtrl link;
+    link.Port().setDevicePath(1, sim.StartPty());
+    link.setCommPort(1);
+    link.setTimeOut(500);
+    link.setPortOpen(true);
+    const auto previousSleep =
+        SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    VigilMemClass image(&link);
+    wProgress window;
+    window.mclsConf = &image;
+    window.nSlave = 1;
+    window.Action = 0;
+
+    QStringList phasesSeen;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!window.Running())
+            return;
+        ++ticks;
+        if (phasesSeen.isEmpty() || phasesSeen.last() != window.lblPhase->text())
+            phasesSeen << window.lblPhase->text();
+    });
+    probe.start();
+    window.exec();
+    SetCommandSleep(previousSleep);
+    link.setPortOpen(false);
+    sim.Stop();
+
+    EXPECT_EQ(window.Result(), 0);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(window.prgBar->value(), 100);
+    EXPECT_EQ(window.lblPrompt->text(), GetText("10108"));
+    EXPECT_EQ(window.lblPhase->text(), "");  // a read ends with an empty phase
+    EXPECT_TRUE(phasesSeen.contains(GetText("300")) || phasesSeen.contains(GetText("303")));
+    EXPECT_GT(ticks, 0);
+    EXPECT_NE(image.ModuleType(0), 0);
+    EXPECT_TRUE(image.Modified());
 }
 
 }  // namespace

@@ -210,6 +210,30 @@ TEST(SimulatorPeerSpeed, AfterCommandFiftyThreeTheUnitAnswersOnlyAtTheNewSpeed) 
     EXPECT_EQ(faster.Read(1, 2).size(), 2u);
 }
 
+TEST(SimulatorPeerSpeed, ASpeedTheLineCannotRunAtLeavesTheUnitAtItsSpeed) {
+    VigilSimulator::Options options;
+    options.followSpeed = true;
+    VigilSimulator sim(options);
+    Master master(sim.StartPty(), 9600);
+    ASSERT_TRUE(master.Connected());
+    ASSERT_TRUE(master.Write(ConfigMemory::kSupervisionSpeed, {13}));  // 7200 bauds
+    ASSERT_TRUE(master.Command(53));
+    EXPECT_EQ(master.Read(1, 2).size(), 2u);
+    EXPECT_EQ(sim.Baud(), 9600);
+}
+
+TEST(SimulatorSpeed, WriteBlockFollowsTheSpeedLikeAMasterWrite) {
+    VigilSimulator::Options options;
+    options.followSpeed = true;
+    VigilSimulator sim(options);
+    sim.WriteBlock(ConfigMemory::kSupervisionSpeed, {17});  // 56000 bauds: no line setting for it
+    sim.WriteBlock(3, UnitCommand{53}.Words());
+    EXPECT_EQ(sim.Baud(), 9600);
+    sim.WriteBlock(ConfigMemory::kSupervisionSpeed, {15});
+    sim.WriteBlock(3, UnitCommand{53}.Words());
+    EXPECT_EQ(sim.Baud(), 19200);
+}
+
 TEST(SimulatorPeerLifecycle, StopsAndServesAgainOnANewTerminal) {
     VigilSimulator sim;
     const std::string first = sim.StartPty();
