@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <mutex>
@@ -78,7 +78,7 @@ QString ProgramTitle() {
 
 MsgAnswer MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer) {
     if (buttons == MsgButtons::OkOnly) {
-        ShowMessage(QApplication::activeWindow(), text, QtIcon(icon));
+        ShowMessage(nullptr, text, QtIcon(icon));
         return MsgAnswer::Ok;
     }
     const MsgBoxRequest request{text, ProgramTitle(), icon, buttons, defaultAnswer};
@@ -103,7 +103,9 @@ QString GetFileName(const QString& filter, bool save, const QString& fileName,
 }
 
 void RouteErrorReportsToMsgBox() {
+    // No parent here: a report may come from a transfer's worker thread, and the box finds the active
+    // window itself once it is on the user-interface thread.
     SetErrorSink([](const ErrorReport& report) {
-        ShowMessage(QApplication::activeWindow(), report.message, QMessageBox::Critical);
+        ShowMessage(nullptr, report.message, QMessageBox::Critical);
     });
 }
