@@ -1,19 +1,10 @@
-#include "HexFunctions.h"
-
 #include <gtest/gtest.h>
 
+#include "HexFunctions.h"
+#include "RaisedNumber.h"
 #include "RunTimeError.h"
 
 namespace {
-
-long errorNumberOf(void (*f)()) {
-    try {
-        f();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(HexFunctions, HiByteTakesTheSixteenBitPattern) {
     struct Case {
@@ -29,10 +20,10 @@ TEST(HexFunctions, HiByteTakesTheSixteenBitPattern) {
 }
 
 TEST(HexFunctions, OutOfRangeArgumentsRaiseOverflow) {
-    EXPECT_EQ(errorNumberOf([] { HexFunctions::HiByte(65536); }), 6);
-    EXPECT_EQ(errorNumberOf([] { HexFunctions::HiByte(-32769); }), 6);
-    EXPECT_EQ(errorNumberOf([] { HexFunctions::HiWord(4294967296.0); }), 6);
-    EXPECT_EQ(errorNumberOf([] { HexFunctions::LoWord(-2147483649.0); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { HexFunctions::HiByte(65536); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { HexFunctions::HiByte(-32769); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { HexFunctions::HiWord(4294967296.0); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { HexFunctions::LoWord(-2147483649.0); }), 6);
 }
 
 TEST(HexFunctions, WordsOfADoubleWord) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -23,6 +24,24 @@
 #include "wProgress.h"
 
 namespace {
+
+// Records the text of a label each time it is painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint &&
+            (texts.isEmpty() || texts.last() != label_->text()))
+            texts << label_->text();
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
 
 // A transfer that runs the given body on the worker thread instead of talking to a unit.
 class FakeTransferProgress : public wProgress {
@@ -181,16 +200,15 @@ TEST(Progress, ReadFromASimulatedUnit) {
     window.nSlave = 1;
     window.Action = 0;
 
-    QStringList phasesSeen;
+    // Every phase the window shows is painted at once, so its paint events see each one however
+    // short it lasts; the timer only proves the window's loop runs while the transfer does.
+    PaintedTexts phasesSeen(window.lblPhase);
     int ticks = 0;
     QTimer probe;
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!window.Running())
-            return;
-        ++ticks;
-        if (phasesSeen.isEmpty() || phasesSeen.last() != window.lblPhase->text())
-            phasesSeen << window.lblPhase->text();
+        if (window.Running())
+            ++ticks;
     });
     probe.start();
     window.exec();
@@ -203,7 +221,7 @@ TEST(Progress, ReadFromASimulatedUnit) {
     EXPECT_EQ(window.prgBar->value(), 100);
     EXPECT_EQ(window.lblPrompt->text(), GetText("10108"));
     EXPECT_EQ(window.lblPhase->text(), "");  // a read ends with an empty phase
-    EXPECT_TRUE(phasesSeen.contains(GetText("300")) || phasesSeen.contains(GetText("303")));
+    EXPECT_TRUE(phasesSeen.texts.contains(GetText("300")) || phasesSeen.texts.contains(GetText("303")));
     EXPECT_GT(ticks, 0);
     EXPECT_NE(image.ModuleType(0), 0);
     EXPECT_TRUE(image.Modified());

@@ -8,6 +8,7 @@
 
 #include "Divers.h"
 #include "LibError.h"
+#include "RaisedNumber.h"
 #include "VariantOrder.h"
 
 namespace {
@@ -17,15 +18,6 @@ const LocaleSeparators kFrench{";", ",", QString(QChar(0xA0))};
 
 SeparatorSource Fixed(const LocaleSeparators& seps) {
     return [seps] { return seps; };
-}
-
-long ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const LibError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(Separators, ComeFromTheSourceOnceWithDefaults) {
@@ -184,9 +176,9 @@ TEST(Num, ReadsWhatUsersTypeUnderAFrenchLocale) {
 
 TEST(Num, OverflowIsError6) {
     Divers d(Fixed(kEnglish));
-    EXPECT_EQ(ErrorOf([&] { d.Num("1e39"); }), ErrNo::Overflow);
-    EXPECT_EQ(ErrorOf([&] { d.Num("1e400"); }), ErrNo::Overflow);
-    EXPECT_EQ(ErrorOf([&] { d.Num("3e38"); }), 0);
+    EXPECT_EQ(RaisedNumber<LibError>([&] { d.Num("1e39"); }), ErrNo::Overflow);
+    EXPECT_EQ(RaisedNumber<LibError>([&] { d.Num("1e400"); }), ErrNo::Overflow);
+    EXPECT_EQ(RaisedNumber<LibError>([&] { d.Num("3e38"); }), 0);
 }
 
 TEST(Ceiling, RoundsUpWithinSixteenBits) {
@@ -199,7 +191,7 @@ TEST(Ceiling, RoundsUpWithinSixteenBits) {
                           {32766.5, 32767}, {32767, 32767}, {-32768.5, -32768}};
     for (const Case& c : cases) EXPECT_EQ(d.Ceiling(c.value), c.expected) << c.value;
     for (double tooBig : {32767.01, 40000.0, -32769.0, std::nan(""), HUGE_VAL}) {
-        EXPECT_EQ(ErrorOf([&] { d.Ceiling(tooBig); }), ErrNo::Overflow) << tooBig;
+        EXPECT_EQ(RaisedNumber<LibError>([&] { d.Ceiling(tooBig); }), ErrNo::Overflow) << tooBig;
     }
 }
 

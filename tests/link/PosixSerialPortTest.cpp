@@ -6,6 +6,7 @@
 
 #include "PosixSerialPort.h"
 #include "PtyPair.h"
+#include "RaisedNumber.h"
 #include "RunTimeError.h"
 
 using namespace std::chrono_literals;
@@ -13,15 +14,6 @@ using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long errorNumberOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::chrono::microseconds threadCpuTime() {
     rusage usage{};
@@ -66,7 +58,7 @@ TEST_F(PtyPortTest, SpeedsWithoutALineSettingAreRefused) {
     for (const bool open : {false, true}) {
         if (open)
             port.open();
-        EXPECT_EQ(errorNumberOf([&] { port.setSettings("14400,n,8,1"); }), 8015);
+        EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.setSettings("14400,n,8,1"); }), 8015);
         EXPECT_EQ(port.settings(), "9600,n,8,1");
     }
     for (int bauds : {50, 75, 110, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
@@ -76,9 +68,9 @@ TEST_F(PtyPortTest, SpeedsWithoutALineSettingAreRefused) {
 
 TEST_F(PtyPortTest, DevicesThatDoNotExistOrAreNoSerialLineAreInvalidPorts) {
     port.setDevicePath(1, "/dev/tavo-no-such-device");
-    EXPECT_EQ(errorNumberOf([&] { port.open(); }), 8002);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.open(); }), 8002);
     port.setDevicePath(1, "/dev/null");
-    EXPECT_EQ(errorNumberOf([&] { port.open(); }), 8002);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.open(); }), 8002);
     EXPECT_FALSE(port.isOpen());
 }
 
@@ -86,7 +78,7 @@ TEST_F(PtyPortTest, ASecondOpenerFindsTheDeviceInUse) {
     port.open();
     PosixSerialPort other;
     other.setDevicePath(1, pty.devicePath());
-    EXPECT_EQ(errorNumberOf([&] { other.open(); }), 8010);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { other.open(); }), 8010);
     port.close();
     other.open();
     EXPECT_TRUE(other.isOpen());
@@ -155,5 +147,5 @@ TEST_F(PtyPortTest, AHungUpLineIsSilentWithoutBusyWaitingAndRefusesBytes) {
     EXPECT_EQ(port.waitForBytes(1, start + 200ms), 0u);
     EXPECT_GE(Clock::now() - start, 200ms);
     EXPECT_LT(threadCpuTime() - cpuBefore, 50ms);
-    EXPECT_EQ(errorNumberOf([&] { port.send({1, 2, 3}); }), 8010);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.send({1, 2, 3}); }), 8010);
 }

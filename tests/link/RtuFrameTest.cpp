@@ -3,21 +3,9 @@
 #include <string>
 
 #include "HexBytes.h"
+#include "RaisedNumber.h"
 #include "RtuFrame.h"
 #include "RunTimeError.h"
-
-namespace {
-
-long errorNumberOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 TEST(RtuFrameCrc, NineDigitsGiveTheCheckValueWhenTheFrameHasRoomForTheCrc) {
     const std::string digits = "123456789";
@@ -79,10 +67,10 @@ TEST(RtuFrameRequest, WriteRequestCarriesCountValuesAndCrc) {
 }
 
 TEST(RtuFrameRequest, OutOfRangeValuesAndNegativeUnitsOverflow) {
-    EXPECT_EQ(errorNumberOf([] { RtuFrame::WriteRequest(1, 0, {65536}); }), 6);
-    EXPECT_EQ(errorNumberOf([] { RtuFrame::WriteRequest(1, 0, {-32769}); }), 6);
-    EXPECT_EQ(errorNumberOf([] { RtuFrame::ReadRequest(-1, 0, 1); }), 6);
-    EXPECT_EQ(errorNumberOf([] { RtuFrame::WriteRequest(-5, 0, {1}); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { RtuFrame::WriteRequest(1, 0, {65536}); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { RtuFrame::WriteRequest(1, 0, {-32769}); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { RtuFrame::ReadRequest(-1, 0, 1); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([] { RtuFrame::WriteRequest(-5, 0, {1}); }), 6);
 }
 
 TEST(RtuFrameReply, RegistersAreSignedSixteenBitValues) {

@@ -1,20 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "RaisedNumber.h"
 #include "RunTimeError.h"
 #include "ScriptedSerialPort.h"
-
-namespace {
-
-long errorNumberOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 TEST(SerialPortNumbers, NumbersMapToExplicitDevicesFirstThenToPresentOnes) {
     ScriptedSerialPort port;
@@ -36,15 +24,15 @@ TEST(SerialPortNumbers, NumbersMapToExplicitDevicesFirstThenToPresentOnes) {
 TEST(SerialPortNumbers, BadNumbersAndOpenPortsRaiseTheirErrors) {
     ScriptedSerialPort port;
     port.setPresentDevices({"/dev/ttyUSB0"});
-    EXPECT_EQ(errorNumberOf([&] { port.setPortNumber(0); }), 8002);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.setPortNumber(0); }), 8002);
     EXPECT_EQ(port.portNumber(), 1);
     port.setPortNumber(2);
-    EXPECT_EQ(errorNumberOf([&] { port.open(); }), 8002);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.open(); }), 8002);
     EXPECT_FALSE(port.isOpen());
     port.setPortNumber(1);
     port.open();
-    EXPECT_EQ(errorNumberOf([&] { port.open(); }), 8005);
-    EXPECT_EQ(errorNumberOf([&] { port.setPortNumber(2); }), 8005);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.open(); }), 8005);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.setPortNumber(2); }), 8005);
     EXPECT_EQ(port.portNumber(), 1);
     port.close();
     port.close();
@@ -53,11 +41,11 @@ TEST(SerialPortNumbers, BadNumbersAndOpenPortsRaiseTheirErrors) {
 
 TEST(SerialPortNumbers, ClosedPortRefusesTraffic) {
     ScriptedSerialPort port;
-    EXPECT_EQ(errorNumberOf([&] { port.send({1, 2}); }), 8012);
-    EXPECT_EQ(errorNumberOf([&] { port.inBufferCount(); }), 8012);
-    EXPECT_EQ(errorNumberOf([&] { port.input(); }), 8012);
-    EXPECT_EQ(errorNumberOf([&] { port.discardInput(); }), 8012);
-    EXPECT_EQ(errorNumberOf([&] { port.waitForBytes(1, SerialPort::Clock::now()); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.send({1, 2}); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.inBufferCount(); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.input(); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.discardInput(); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.waitForBytes(1, SerialPort::Clock::now()); }), 8012);
     EXPECT_EQ(port.sentCount(), 0u);
 }
 
@@ -66,7 +54,7 @@ TEST(SerialPortSettings, MalformedSettingsAreRefusedAndTheOldOnesKept) {
     EXPECT_EQ(port.settings(), "9600,n,8,1");
     port.setSettings("4800,E,7,2");
     EXPECT_EQ(port.settings(), "4800,E,7,2");
-    EXPECT_EQ(errorNumberOf([&] { port.setSettings("4800"); }), 380);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.setSettings("4800"); }), 380);
     EXPECT_EQ(port.settings(), "4800,E,7,2");
 }
 
@@ -100,11 +88,11 @@ TEST(ScriptedSerialPort, DiscardDropsWhatHasArrivedButNotWhatIsStillOnTheWay) {
 TEST(ScriptedSerialPort, InjectedFailuresHitTheNextCallOnly) {
     ScriptedSerialPort port;
     port.failNext(ScriptedSerialPort::Operation::Open, 8010);
-    EXPECT_EQ(errorNumberOf([&] { port.open(); }), 8010);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.open(); }), 8010);
     EXPECT_FALSE(port.isOpen());
     port.open();
     port.failNext(ScriptedSerialPort::Operation::Send, 8010);
-    EXPECT_EQ(errorNumberOf([&] { port.send({1}); }), 8010);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { port.send({1}); }), 8010);
     EXPECT_EQ(port.sentCount(), 0u);
     port.send({1});
     EXPECT_EQ(port.sentCount(), 1u);

@@ -5,6 +5,7 @@
 
 #include "HexBytes.h"
 #include "HexFunctions.h"
+#include "RaisedNumber.h"
 #include "RegisterUnit.h"
 #include "RunTimeError.h"
 #include "ScriptedSerialPort.h"
@@ -15,15 +16,6 @@ using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long errorNumberOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A link on a scripted port, open, with short time-outs. The unit answers through `answer`, which
 // is a well-behaved register unit until a test replaces it.
@@ -97,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LinkTest, NegativeUnitNumberOverflowsAndSendsNothing) {
     std::vector<int32_t> values;
-    EXPECT_EQ(errorNumberOf([&] { link.ReadWords(-1, 0, 1, values); }), 6);
-    EXPECT_EQ(errorNumberOf([&] { link.WriteWords(-1, 0, 1, values); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.ReadWords(-1, 0, 1, values); }), 6);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.WriteWords(-1, 0, 1, values); }), 6);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -221,7 +213,7 @@ TEST_F(LinkTest, WriteOfMinusOneAnd65535BothSendFFFF) {
 TEST_F(LinkTest, WriteOfAValueBeyond16BitsOverflowsAndSendsNothing) {
     for (int32_t bad : {65536, -32769}) {
         std::vector<int32_t> values{1, bad};
-        EXPECT_EQ(errorNumberOf([&] { link.WriteWords(1, 0, 2, values); }), 6);
+        EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.WriteWords(1, 0, 2, values); }), 6);
     }
     EXPECT_TRUE(sent().empty());
 }
@@ -301,13 +293,13 @@ TEST_F(LinkTest, CommPortKeepsTheOpenState) {
 }
 
 TEST_F(LinkTest, CommPortWithoutDeviceLeavesThePortClosedOnTheNewNumber) {
-    EXPECT_EQ(errorNumberOf([&] { link.setCommPort(9); }), 8002);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.setCommPort(9); }), 8002);
     EXPECT_EQ(link.CommPort(), 9);
     EXPECT_FALSE(link.PortOpen());
 }
 
 TEST_F(LinkTest, CommPortBelowOneIsRefusedAndThePortStaysAsItWas) {
-    EXPECT_EQ(errorNumberOf([&] { link.setCommPort(0); }), 8002);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.setCommPort(0); }), 8002);
     EXPECT_EQ(link.CommPort(), 1);
     EXPECT_TRUE(link.PortOpen());
 }
@@ -334,7 +326,7 @@ TEST_F(LinkTest, PortOpenDoesNothingWhenTheStateIsTheSame) {
     link.setPortOpen(true);  // already open: no second open, so no failure
     EXPECT_TRUE(link.PortOpen());
     link.setPortOpen(false);
-    EXPECT_EQ(errorNumberOf([&] { link.setPortOpen(true); }), 8010);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.setPortOpen(true); }), 8010);
     EXPECT_FALSE(link.PortOpen());
 }
 
@@ -464,10 +456,10 @@ TEST_F(LinkTest, AReplyEndsTheWaitAsSoonAsItIsComplete) {
 TEST_F(LinkTest, SerialPortErrorsReachTheCaller) {
     std::vector<int32_t> values{1};
     port->failNext(ScriptedSerialPort::Operation::Send, 8010);
-    EXPECT_EQ(errorNumberOf([&] { link.ReadWords(1, 0, 1, values); }), 8010);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.ReadWords(1, 0, 1, values); }), 8010);
     link.setPortOpen(false);
-    EXPECT_EQ(errorNumberOf([&] { link.ReadWords(1, 0, 1, values); }), 8012);
-    EXPECT_EQ(errorNumberOf([&] { link.WriteWords(1, 0, 1, values); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.ReadWords(1, 0, 1, values); }), 8012);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { link.WriteWords(1, 0, 1, values); }), 8012);
     EXPECT_TRUE(sent().empty());
 }
 

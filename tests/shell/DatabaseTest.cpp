@@ -1,27 +1,15 @@
-#include "Database.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "QStringPrinter.h"
-
+#include "Database.h"
 #include "DbError.h"
+#include "QStringPrinter.h"
+#include "RaisedNumber.h"
 #include "RunTimeError.h"
 
 namespace {
-
-// The error number a call raises, or 0.
-template <class Body>
-long errorOf(Body&& body) {
-    try {
-        body();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class DatabaseTest : public ::testing::Test {
 protected:
@@ -42,27 +30,32 @@ protected:
 };
 
 TEST_F(DatabaseTest, OpeningFailuresCarryTheirNumbers) {
-    EXPECT_EQ(errorOf([&] { Database::Open(texts_, "wrong key"); }), DbErr::NotValidPassword);
-    EXPECT_EQ(errorOf([&] { Database::Open(texts_, TAVO_SETTINGS_DB_KEY); }), DbErr::NotValidPassword);
-    EXPECT_EQ(errorOf([&] { Database::Open(dir_.filePath("absent.dat"), TAVO_TEXT_DB_KEY); }),
-              DbErr::FileNotFound);
-    EXPECT_EQ(errorOf([&] { Database::Open(dir_.path(), TAVO_TEXT_DB_KEY); }), DbErr::CannotOpen);
-    EXPECT_EQ(errorOf([&] { OpenTexts(); }), 0);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { Database::Open(texts_, "wrong key"); }),
+              DbErr::NotValidPassword);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { Database::Open(texts_, TAVO_SETTINGS_DB_KEY); }),
+              DbErr::NotValidPassword);
+    EXPECT_EQ(
+        RaisedNumber<RunTimeError>([&] { Database::Open(dir_.filePath("absent.dat"), TAVO_TEXT_DB_KEY); }),
+        DbErr::FileNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { Database::Open(dir_.path(), TAVO_TEXT_DB_KEY); }),
+              DbErr::CannotOpen);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { OpenTexts(); }), 0);
 }
 
 TEST_F(DatabaseTest, FileIsNotAPlainSqliteFile) {
     QFile file(texts_);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.read(16).startsWith("SQLite format 3"));
-    EXPECT_EQ(errorOf([&] { Database::Open(texts_, QByteArray()); }), DbErr::NotValidPassword);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { Database::Open(texts_, QByteArray()); }),
+              DbErr::NotValidPassword);
 }
 
 TEST_F(DatabaseTest, TableDefinitionListsColumnsInOrder) {
     const Database db = OpenTexts();
     EXPECT_EQ(db.TableFields("T_Labels"),
               QStringList({"Tag", "Free1", "Free2", "Standard", "English", "Français", "Deutsch"}));
-    EXPECT_EQ(errorOf([&] { db.TableFields("T_Nothing"); }), DbErr::TableNotFound);
-    EXPECT_EQ(errorOf([&] { db.OpenTable("T_Labels\" --"); }), DbErr::TableNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { db.TableFields("T_Nothing"); }), DbErr::TableNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { db.OpenTable("T_Labels\" --"); }), DbErr::TableNotFound);
 }
 
 TEST_F(DatabaseTest, SeekFindsRowsByNumericAndTextKeys) {
@@ -88,7 +81,7 @@ TEST_F(DatabaseTest, SeekFindsRowsByNumericAndTextKeys) {
 
     labels.Seek("=", 1001);
     EXPECT_TRUE(labels.NoMatch());
-    EXPECT_EQ(errorOf([&] { labels.Value(3); }), DbErr::NoCurrentRecord);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Value(3); }), DbErr::NoCurrentRecord);
 
     TableCursor menus = db.OpenTable("t_menus");
     menus.SetIndex("Key");
@@ -102,18 +95,19 @@ TEST_F(DatabaseTest, SeekFindsRowsByNumericAndTextKeys) {
 TEST_F(DatabaseTest, CursorMisuseIsRefusedWithItsNumber) {
     const Database db = OpenTexts();
     TableCursor labels = db.OpenTable("T_Labels");
-    EXPECT_EQ(errorOf([&] { labels.Seek("=", 100); }), DbErr::NoCurrentIndex);
-    EXPECT_EQ(errorOf([&] { labels.SetIndex("Key"); }), DbErr::NotAnIndex);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Seek("=", 100); }), DbErr::NoCurrentIndex);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.SetIndex("Key"); }), DbErr::NotAnIndex);
     labels.SetIndex("Tag");
-    EXPECT_EQ(errorOf([&] { labels.Seek(">=", 100); }), DbErr::InvalidArgument);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Seek(">=", 100); }), DbErr::InvalidArgument);
     labels.Seek("=", 100);
-    EXPECT_EQ(errorOf([&] { labels.Value("Klingon"); }), DbErr::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { labels.Value(7); }), DbErr::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { labels.FieldName(-1); }), DbErr::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { labels.SetField("English", QString("x")); }), DbErr::UpdateWithoutEdit);
-    EXPECT_EQ(errorOf([&] { labels.Update(); }), DbErr::UpdateWithoutEdit);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Value("Klingon"); }), DbErr::ItemNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Value(7); }), DbErr::ItemNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.FieldName(-1); }), DbErr::ItemNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.SetField("English", QString("x")); }),
+              DbErr::UpdateWithoutEdit);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Update(); }), DbErr::UpdateWithoutEdit);
     labels.Close();
-    EXPECT_EQ(errorOf([&] { labels.Seek("=", 100); }), DbErr::ObjectClosed);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { labels.Seek("=", 100); }), DbErr::ObjectClosed);
 }
 
 TEST_F(DatabaseTest, UpdateRewritesTheRowForEveryReader) {
@@ -148,7 +142,7 @@ TEST_F(DatabaseTest, SelectRowGivesOneRowOrNone) {
     EXPECT_EQ(row->Value("English"), "English");
     EXPECT_EQ(row->Value(6), std::nullopt);
     EXPECT_FALSE(db.SelectRow("T_Labels", "Tag", 999).has_value());
-    EXPECT_EQ(errorOf([&] { db.SelectRow("T_Labels", "Nope", 0); }), DbErr::ItemNotFound);
+    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { db.SelectRow("T_Labels", "Nope", 0); }), DbErr::ItemNotFound);
 }
 
 }  // namespace
