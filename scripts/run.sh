@@ -4,10 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
-if [ ! -f app/shell/main.cpp ]; then
-  echo "The tavo program is not built yet: only the libraries, tools and tests exist so far." >&2
-  exit 1
-fi
 dir=$(scripts/build.sh --target tavo | tail -n 1)
 [ $# -eq 0 ] && set -- --simulate
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
