@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "Cp1252.h"
+
 namespace {
 
 using Table = std::array<uint8_t, 128>;
@@ -40,47 +42,12 @@ QByteArray translate(const QByteArray& text, const Table& table) {
     return out;
 }
 
-// Unicode of code page 1252 codes 0x80..0x9F; 0 where the code page leaves the code undefined
-// (those bytes are kept as the control character of the same number so that they survive a round trip).
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 }  // namespace
 
 QByteArray AnsiToOem(const QByteArray& text) { return translate(text, kAnsiToOem); }
 
 QByteArray OemToAnsi(const QByteArray& text) { return translate(text, kOemToAnsi); }
 
-QString Cp1252ToUnicode(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto code = static_cast<uint8_t>(c);
-        out.append(QChar(code >= 0x80 && code < 0xA0 ? kCp1252High[code - 0x80] : char16_t(code)));
-    }
-    return out;
-}
+QString Cp1252ToUnicode(const QByteArray& bytes) { return Cp1252::Decode(bytes); }
 
-QByteArray UnicodeToCp1252(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char byte = '?';
-        for (size_t i = 0; i < kCp1252High.size(); ++i) {
-            if (kCp1252High[i] == u) {
-                byte = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
-    }
-    return out;
-}
+QByteArray UnicodeToCp1252(const QString& text) { return Cp1252::Encode(text); }
