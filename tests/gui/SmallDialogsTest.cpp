@@ -187,29 +187,25 @@ TEST(Splash, LogoIsTakenByNameInTheDataDirectory) {
     for (const Case& c : cases) EXPECT_EQ(LogoPath(c.setting, data.path()), c.path) << c.setting;
 }
 
-TEST(CommError, ThreeColourChangesInThreePeriods) {
+TEST(CommError, EachTickInvertsTheColour) {
     wCommError window;
-    const int period = 100;  // the window's 1000 ms, shortened for the test
-    window.tmrBlink->start(period);
+    window.tmrBlink->start(20);  // the window's 1000 ms, shortened for the test
     window.show();
     const QColor blue(0, 0, 255);
+    const QColor yellow(255, 255, 0);
     EXPECT_EQ(window.WarningColour(), blue);
 
-    int changes = 0;
-    QColor last = window.WarningColour();
+    // Connected after the window's own handler, so each entry is the colour that tick left.
+    std::vector<QColor> afterTick;
+    QObject::connect(window.tmrBlink, &QTimer::timeout, &window,
+                     [&] { afterTick.push_back(window.WarningColour()); });
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 3 * period + period / 2) {
-        QTest::qWait(5);
-        if (window.WarningColour() != last) {
-            ++changes;
-            last = window.WarningColour();
-            EXPECT_TRUE(last == blue || last == QColor(255, 255, 0)) << last.name().toStdString();
-        }
-    }
-    // Three ticks in three and a half periods; a loaded machine may lose at most one.
-    EXPECT_GE(changes, 2);
-    EXPECT_LE(changes, 3);
+    while (afterTick.size() < 4 && clock.elapsed() < 10000) QTest::qWait(5);
+
+    ASSERT_GE(afterTick.size(), 4u);
+    const QColor expected[] = {yellow, blue, yellow, blue};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(afterTick[i], expected[i]) << "tick " << i + 1;
 }
 
 TEST(CommError, TextsAndQuitCaptionFromTheStores) {

@@ -131,7 +131,7 @@ TEST_F(PtyPortTest, DiscardDropsEverythingReceived) {
     pty.write({9, 9, 9});
     EXPECT_EQ(port.waitForBytes(3, Clock::now() + 1s), 3u);
     pty.write({8, 8});
-    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(port.waitForBytes(5, Clock::now() + 1s), 5u);
     port.discardInput();
     EXPECT_EQ(port.inBufferCount(), 0u);
     pty.write({7});
