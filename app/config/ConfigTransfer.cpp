@@ -7,7 +7,6 @@
 #include "CommFunctions.h"
 #include "ConfigObjects.h"
 #include "ErrorHandling.h"
-#include "Global.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
 #include "VigilMemLayout.h"
@@ -36,8 +35,9 @@ constexpr int kPhaseWriteEnd = 307;
 
 constexpr int kEndOfWriteWaitMs = 200;
 
-std::mutex gSleepMutex;
+std::mutex gHooksMutex;
 ConfigTransfer::Sleep gSleep;
+ConfigTransfer::PhaseNames gPhaseNames;
 
 void realSleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -57,6 +57,41 @@ constexpr OneWord kSpeedsAndPrinter[] = {
 };
 
 }  // namespace
+
+QString ConfigTransfer::BuiltInPhaseName(int textNumber) {
+    switch (textNumber) {
+        case kPhaseSettings:
+            return QStringLiteral("Settings");
+        case kPhasePrinterCodes:
+            return QStringLiteral("Printer codes");
+        case kPhaseLibrary:
+            return QStringLiteral("Library texts");
+        case kPhaseScribes:
+            return QStringLiteral("Scribe texts");
+        case kPhaseMirrors:
+            return QStringLiteral("Mirrors");
+        case kPhaseModules:
+            return QStringLiteral("Module types and channels");
+        case kPhaseWriteStart:
+            return QStringLiteral("Preparing the central unit for the write");
+        case kPhaseWriteEnd:
+            return QStringLiteral("Ending the write in the central unit");
+        default:
+            return QString();
+    }
+}
+
+ConfigTransfer::PhaseNames ConfigTransfer::SetPhaseNames(PhaseNames names) {
+    std::lock_guard lock(gHooksMutex);
+    PhaseNames previous = std::move(gPhaseNames);
+    gPhaseNames = std::move(names);
+    return previous;
+}
+
+ConfigTransfer::PhaseNames ConfigTransfer::CurrentPhaseNames() {
+    std::lock_guard lock(gHooksMutex);
+    return gPhaseNames;
+}
 
 // An object of every channel, with its presence map: the scribe records and the mirror lists. A write
 // sends it for the channels that use it; a read fetches it for the channels present in the map.
@@ -90,7 +125,7 @@ const ConfigTransfer::ChannelObject ConfigTransfer::kMirrors = {
     mirrorsUsed,   CO::MirrorWordsOf, CO::PutMirrors};
 
 ConfigTransfer::Sleep ConfigTransfer::SetSleep(Sleep sleep) {
-    std::lock_guard lock(gSleepMutex);
+    std::lock_guard lock(gHooksMutex);
     Sleep previous = std::move(gSleep);
     gSleep = std::move(sleep);
     return previous;
@@ -137,7 +172,8 @@ void ConfigTransfer::advance(long bytes) {
 }
 
 void ConfigTransfer::phase(int textNumber) {
-    phase(GetText(QString::number(textNumber)));
+    const PhaseNames names = CurrentPhaseNames();
+    phase(names ? names(textNumber) : BuiltInPhaseName(textNumber));
 }
 
 void ConfigTransfer::phase(const QString& text) {
@@ -148,7 +184,7 @@ void ConfigTransfer::phase(const QString& text) {
 void ConfigTransfer::pause(int ms) {
     Sleep sleep;
     {
-        std::lock_guard lock(gSleepMutex);
+        std::lock_guard lock(gHooksMutex);
         sleep = gSleep;
     }
     sleep ? sleep(ms) : realSleep(ms);

@@ -30,6 +30,13 @@ public:
     using Sleep = std::function<void(int ms)>;
     static Sleep SetSleep(Sleep sleep);
 
+    // The names of the phases, by their text number (300..307). The program gives the text store's
+    // lookup, in the user's language; without one the built-in English names are used, so a transfer
+    // needs no text database.
+    using PhaseNames = std::function<QString(int textNumber)>;
+    static PhaseNames SetPhaseNames(PhaseNames names);
+    static QString BuiltInPhaseName(int textNumber);
+
     ConfigTransfer(VigilMemClass& image, TavoComCtrl& link, int16_t slave);
 
     // Fills the image from the unit. On success the file name is emptied and the image marked
@@ -62,6 +69,7 @@ private:
     bool command(uint8_t code, bool wait);
     bool ok(int32_t result);
     void advance(long bytes);
+    static PhaseNames CurrentPhaseNames();
     void phase(int textNumber);
     void phase(const QString& text);
     void pause(int ms);

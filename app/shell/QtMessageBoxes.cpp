@@ -7,6 +7,7 @@
 
 #include "ErrorHandling.h"
 #include "MessageBoxes.h"
+#include "UserMessage.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ MsgAnswer answerOf(int button, MsgButtons buttons) {
 }
 
 MsgAnswer showMessageBox(const MsgBoxRequest& request) {
+    if (request.buttons == MsgButtons::OkOnly) {
+        ShowMessage(nullptr, request.text, QtIcon(request.icon));
+        return MsgAnswer::Ok;
+    }
     QMessageBox box(QtIcon(request.icon), request.title, request.text, qtButtons(request.buttons),
                     QApplication::activeWindow());
     box.setDefaultButton(qtButton(request.defaultAnswer));
@@ -117,6 +122,14 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
             break;
     }
     return QMessageBox::NoIcon;
+}
+
+void RouteErrorReportsToMsgBox() {
+    // No parent here: a report may come from a transfer's worker thread, and the box finds the active
+    // window itself once it is on the user-interface thread.
+    SetErrorSink([](const ErrorReport& report) {
+        ShowMessage(nullptr, report.message, QMessageBox::Critical);
+    });
 }
 
 void InstallQtMessageBoxes() {

@@ -9,5 +9,8 @@
 // mouse pointer back before it shows its box.
 void InstallQtMessageBoxes();
 
+// Hands the error reports (ErrorHandling.h) to ShowMessage: error icon, OK button.
+void RouteErrorReportsToMsgBox();
+
 // The message box icon of an icon of the program's boxes.
 QMessageBox::Icon QtIcon(MsgIcon icon);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include "ConfigTransfer.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "IniParam.h"
@@ -50,6 +51,8 @@ bool wMain::Load() {
         MsgBox("Cannot open the Data file.", MsgIcon::Critical);
         return false;
     }
+    // The transfers name their phases in the user's language.
+    ConfigTransfer::SetPhaseNames([](int number) { return GetText(QString::number(number)); });
     bool loggedIn = true;
     // 2. to 8.: language, recent files, prompt, texts, pictures, show.
     runStartupStep([&] { SetCurrentLanguage(GetIniParam("General", "Language", "")); }, {});

@@ -8,7 +8,7 @@
 #include "CommFunctions.h"
 #include "ConfigObjects.h"
 #include "ConfigTransfer.h"
-#include "Global.h"
+#include "ConfigTransfer.h"
 #include "ImageDiff.h"
 #include "MaximalConfig.h"
 #include "ReportRecorder.h"
@@ -41,7 +41,7 @@ struct Progress {
 
 QStringList phaseTexts(std::initializer_list<int> numbers) {
     QStringList texts;
-    for (int n : numbers) texts << GetText(QString::number(n));
+    for (int n : numbers) texts << ConfigTransfer::BuiltInPhaseName(n);
     return texts;
 }
 
@@ -215,9 +215,9 @@ TEST_F(TransferOnSimulator, ASpecialTextNumberOutOfRangeIsReported) {
     ReportRecorder recorder;
     VigilMemClass img(&link);
     EXPECT_EQ(img.ReadFromVigil(1), 0);
-    ASSERT_EQ(recorder.reports().size(), 1u);
-    EXPECT_EQ(recorder.reports()[0].where, "VigilMemClass.ReadFromVigil");
-    EXPECT_EQ(recorder.reports()[0].number, 9);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].where, "VigilMemClass.ReadFromVigil");
+    EXPECT_EQ(recorder.reports[0].number, 9);
     EXPECT_FALSE(img.Modified());
     EXPECT_EQ(commandCodes(), (std::vector<int>{35}));
 }
@@ -274,7 +274,7 @@ TEST_F(TransferOnSimulator, AFailedEndAtTheSameSpeedKeepsTheSpeed) {
     VigilMemClass img(&link);
     ASSERT_EQ(img.VitesseModbusE(), link.CommBauds());
     img.setPhaseHandler([&](const QString& text) {
-        if (text == GetText("307"))
+        if (text == ConfigTransfer::BuiltInPhaseName(307))
             sim.SetFault("silent,count=1,address=1");  // the first poll after 53
     });
     EXPECT_EQ(img.SaveToVigil(1), 0);

@@ -273,7 +273,7 @@ TEST(VigilMemClass, IndicesOutOfRangeReadNothingAndWriteNothing) {
     EXPECT_EQ(img.MiroirModule(0, 0, 20), 0);
     EXPECT_EQ(img.VoieConfig(64, 0), 0);
     EXPECT_FALSE(img.ScribPrint(0, 24));
-    EXPECT_TRUE(recorder.empty());
+    EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST(VigilMemClass, Imp80ColsIsTheComplementOfTheWidthWord) {
@@ -317,10 +317,10 @@ TEST(VigilMemClass, ATransferWithoutALinkIsReported) {
     ASSERT_EQ(img.Link(), nullptr);
     EXPECT_EQ(img.ReadFromVigil(1), 0);
     EXPECT_EQ(img.SaveToVigil(1), 0);
-    ASSERT_EQ(recorder.reports().size(), 2u);
-    EXPECT_EQ(recorder.reports()[0].where, "VigilMemClass.ReadFromVigil");
-    EXPECT_EQ(recorder.reports()[0].number, 91);
-    EXPECT_EQ(recorder.reports()[1].where, "VigilMemClass.SaveToVigil");
+    ASSERT_EQ(recorder.reports.size(), 2u);
+    EXPECT_EQ(recorder.reports[0].where, "VigilMemClass.ReadFromVigil");
+    EXPECT_EQ(recorder.reports[0].number, 91);
+    EXPECT_EQ(recorder.reports[1].where, "VigilMemClass.SaveToVigil");
     EXPECT_FALSE(img.Modified());
 }
 

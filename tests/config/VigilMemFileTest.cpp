@@ -62,9 +62,9 @@ protected:
         return names;
     }
     void expectOneReport(const char* where, long number) const {
-        ASSERT_EQ(recorder_.reports().size(), 1u);
-        EXPECT_EQ(recorder_.reports()[0].where, where);
-        EXPECT_EQ(recorder_.reports()[0].number, number);
+        ASSERT_EQ(recorder_.reports.size(), 1u);
+        EXPECT_EQ(recorder_.reports[0].where, where);
+        EXPECT_EQ(recorder_.reports[0].number, number);
     }
 
     QTemporaryDir dir_;
@@ -83,7 +83,7 @@ TEST_F(VigilMemFile, NewImageSavedAtOnceGivesTheDefaultBytes) {
     expected[11] = static_cast<char>(0xFF);
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(img.Filename(), path("new.cfg"));
-    EXPECT_TRUE(recorder_.empty());
+    EXPECT_TRUE(recorder_.reports.empty());
 }
 
 TEST_F(VigilMemFile, SavingTwiceGivesTheSameBytesAndClearsModified) {
@@ -130,8 +130,8 @@ TEST_F(VigilMemFile, NoNameAtAllIsError75AndTouchesNothing) {
     EXPECT_EQ(img.SaveToFile(), 75);
     expectOneReport("VigilMemClass.SaveToFile", 75);
     EXPECT_EQ(img.ReadFromFile(""), 75);
-    ASSERT_EQ(recorder_.reports().size(), 2u);
-    EXPECT_EQ(recorder_.reports()[1].where, "VigilMemClass.ReadFromFile");
+    ASSERT_EQ(recorder_.reports.size(), 2u);
+    EXPECT_EQ(recorder_.reports[1].where, "VigilMemClass.ReadFromFile");
     EXPECT_TRUE(img.Modified());
     EXPECT_TRUE(strayFiles({}).isEmpty());
 }
@@ -157,9 +157,9 @@ TEST_F(VigilMemFile, BadFilesAreRefusedAndTheImageIsKept) {
         img.setFilename(path("keep.cfg"));
         const std::vector<uint8_t> before = img.FileBytes();
         EXPECT_EQ(img.ReadFromFile(c.name), c.number) << c.name.toStdString();
-        ASSERT_EQ(recorder.reports().size(), 1u) << c.name.toStdString();
-        EXPECT_EQ(recorder.reports()[0].where, "VigilMemClass.ReadFromFile");
-        EXPECT_EQ(recorder.reports()[0].number, c.number);
+        ASSERT_EQ(recorder.reports.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(recorder.reports[0].where, "VigilMemClass.ReadFromFile");
+        EXPECT_EQ(recorder.reports[0].number, c.number);
         EXPECT_EQ(img.FileBytes(), before) << c.name.toStdString();
         EXPECT_TRUE(img.Modified());
         EXPECT_EQ(img.Filename(), path("keep.cfg"));
@@ -178,10 +178,10 @@ TEST_F(VigilMemFile, SpeedPositionsOutsideTheTableAreReportedAndReadAsZero) {
     EXPECT_EQ(img.VitesseModbusE(), 0);
     EXPECT_EQ(img.VitesseModbusM(), 0);
     EXPECT_EQ(img.VitesseImp(), 0);
-    ASSERT_EQ(recorder_.reports().size(), 3u);
-    EXPECT_EQ(recorder_.reports()[0].where, "VigilMemClass.VitesseModbusE");
-    EXPECT_EQ(recorder_.reports()[0].number, 9);
-    EXPECT_EQ(recorder_.reports()[2].where, "VigilMemClass.VitesseImp");
+    ASSERT_EQ(recorder_.reports.size(), 3u);
+    EXPECT_EQ(recorder_.reports[0].where, "VigilMemClass.VitesseModbusE");
+    EXPECT_EQ(recorder_.reports[0].number, 9);
+    EXPECT_EQ(recorder_.reports[2].where, "VigilMemClass.VitesseImp");
 }
 
 TEST_F(VigilMemFile, SaveErrorsLeaveTheImageAsItWas) {
@@ -197,8 +197,8 @@ TEST_F(VigilMemFile, SaveErrorsLeaveTheImageAsItWas) {
         VigilMemClass img = editedImage();
         img.setFilename(path("keep.cfg"));
         EXPECT_EQ(img.SaveToFile(c.name), c.number) << c.name.toStdString();
-        ASSERT_EQ(recorder.reports().size(), 1u);
-        EXPECT_EQ(recorder.reports()[0].where, "VigilMemClass.SaveToFile");
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0].where, "VigilMemClass.SaveToFile");
         EXPECT_TRUE(img.Modified());
         EXPECT_EQ(img.Filename(), path("keep.cfg"));
     }

@@ -7,6 +7,7 @@
 
 #include "DataDirectory.h"
 #include "Global.h"
+#include "QtMessageBoxes.h"
 #include "ScriptedSerialPort.h"
 #include "TavoComCtrl.h"
 
@@ -22,6 +23,10 @@ void MainWindowFixture::SetUp() {
     previousMessageSink_ =
         SetUserMessageSink([this](QWidget*, const UserMessage& m) { messages.push_back(m); });
     previousMsgBox_ = SetMsgBoxHandler([this](const MsgBoxRequest& request) {
+        if (request.buttons == MsgButtons::OkOnly) {
+            ShowMessage(nullptr, request.text, QtIcon(request.icon));
+            return MsgAnswer::Ok;
+        }
         questions.push_back(request);
         if (questionAnswers.empty())
             return request.defaultAnswer;

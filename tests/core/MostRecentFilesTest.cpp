@@ -7,7 +7,7 @@
 
 #include "IniParam.h"
 #include "MostRecentFilesClass.h"
-#include "UserMessage.h"
+#include "MessageBoxes.h"
 
 namespace {
 
@@ -94,9 +94,11 @@ TEST(RecentFiles, SaveAndLoadKeepTheOrder) {
 }
 
 TEST(RecentFiles, DeleteTellsTheUserWithTheEntryInTheMessage) {
-    std::vector<UserMessage> shown;
-    const UserMessageSink previous =
-        SetUserMessageSink([&](QWidget*, const UserMessage& m) { shown.push_back(m); });
+    std::vector<MsgBoxRequest> shown;
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](const MsgBoxRequest& m) {
+        shown.push_back(m);
+        return MsgAnswer::Ok;
+    });
     MostRecentFilesClass list;
     list.Add("/gone/a.cfg");
     list.Add("/gone/b.cfg");
@@ -105,10 +107,11 @@ TEST(RecentFiles, DeleteTellsTheUserWithTheEntryInTheMessage) {
 
     list.Delete(2);
 
-    SetUserMessageSink(previous);
+    SetMsgBoxHandler(previous);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QString::fromUtf8("Le fichier \"/gone/a.cfg\" n'existe plus ou a été déplacé"));
-    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(shown[0].buttons, MsgButtons::OkOnly);
     EXPECT_EQ(tagsOf(list), QStringList({"/gone/b.cfg"}));
     EXPECT_EQ(changes, 1);
 }

@@ -6,8 +6,6 @@
 #include <mutex>
 
 #include "ErrorHandling.h"
-#include "QtMessageBoxes.h"
-#include "UserMessage.h"
 
 namespace {
 
@@ -77,10 +75,6 @@ QString ProgramTitle() {
 }
 
 MsgAnswer MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer) {
-    if (buttons == MsgButtons::OkOnly) {
-        ShowMessage(nullptr, text, QtIcon(icon));
-        return MsgAnswer::Ok;
-    }
     const MsgBoxRequest request{text, ProgramTitle(), icon, buttons, defaultAnswer};
     const MsgBoxHandler handler = current(msgBoxHandler());
     return handler ? handler(request) : stderrMsgBox(request);
@@ -99,13 +93,5 @@ QString GetFileName(const QString& filter, bool save, const QString& fileName,
         const FileBoxRequest request{filter, save, fileName, initialDirectory, title, filterIndex};
         const FileBoxHandler handler = current(fileBoxHandler());
         return handler ? handler(request) : stderrFileBox(request);
-    });
-}
-
-void RouteErrorReportsToMsgBox() {
-    // No parent here: a report may come from a transfer's worker thread, and the box finds the active
-    // window itself once it is on the user-interface thread.
-    SetErrorSink([](const ErrorReport& report) {
-        ShowMessage(nullptr, report.message, QMessageBox::Critical);
     });
 }

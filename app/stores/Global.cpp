@@ -9,7 +9,6 @@
 #include "Database.h"
 #include "DbError.h"
 #include "ErrorHandling.h"
-#include "IniParam.h"
 #include "RunTimeError.h"
 
 // The database keys are build settings (TAVO_TEXT_DB_KEY, TAVO_SETTINGS_DB_KEY).
@@ -21,7 +20,6 @@ namespace {
 
 const char kTextFile[] = "tavo1.dat";
 const char kSettingsFile[] = "tavo2.dat";
-const char kIniFile[] = "tavo.ini";
 constexpr int kDefaultColumn = 3;
 
 // Everything the stores keep open for the run, behind one lock.
@@ -129,17 +127,6 @@ bool openInto(Database& slot, const QString& path, const QByteArray& key, QStrin
 
 QString TextDatabasePath() { return DataDirectory::FilePath(kTextFile); }
 QString SettingsDatabasePath() { return DataDirectory::FilePath(kSettingsFile); }
-QString IniFileName() { return DataDirectory::FilePath(kIniFile); }
-
-QString GetIniParam(const QString& section, const QString& key, const QString& defaultValue) {
-    return IniParamInstance().GetPrivateParam(section, key, defaultValue, IniFileName());
-}
-
-void SetIniParam(const QString& section, const QString& key, const QString& value) {
-    IniParamInstance().SetPrivateParam(section, key, value, IniFileName());
-}
-
-void DelIniSection(const QString& section) { IniParamInstance().DelPrivateSection(section, IniFileName()); }
 
 bool OpenTextDatabase(QString* error) {
     std::lock_guard lock(stores().mutex);

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "IniFile.h"
+
 // The program's three stores, all in the data directory (DataDirectory.h):
 //   tavo1.dat  the text database: tables T_Labels and T_ToolTips (numeric key "Tag") and T_Menus
 //              (text key "Key"); column 3 holds the default texts, every later column one language
@@ -55,12 +57,6 @@ std::function<void()> SetConfigFatalHook(std::function<void()> hook);
 // Later GetConfig calls see the new value.
 bool WriteConfig(const QString& tag, const QString& value);
 
-// The ini file of the data directory (tavo.ini) and its access through the function library's
-// IniParam: a key absent from the file reads as the caller's default.
-QString IniFileName();
-QString GetIniParam(const QString& section, const QString& key, const QString& defaultValue);
-void SetIniParam(const QString& section, const QString& key, const QString& value);
-void DelIniSection(const QString& section);
 
 // Closes both databases and forgets the current language (a fresh start for tests and tools).
 void CloseStores();

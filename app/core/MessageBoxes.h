@@ -10,8 +10,9 @@
 // written to stderr and answered with its default button (an input or file box as cancelled), so
 // nothing ever waits for a user who is not there.
 //
-// A plain message (MsgBox with the OK button alone) is shown through ShowMessage (UserMessage.h), the
-// one way every window of the program tells the user something; only questions reach the handler.
+// A plain message (MsgBox with the OK button alone) reaches the handler like a question; the program's
+// handler shows it through ShowMessage (UserMessage.h), the one way every window tells the user
+// something. Without a handler it goes to stderr.
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { OkOnly, OkCancel, YesNo };
@@ -65,6 +66,3 @@ QString InputBox(const QString& prompt, const QString& proposal = QString());
 // chosen path, or "" when the user cancelled. Errors are reported as "Global.GetFileName" and give "".
 QString GetFileName(const QString& filter, bool save, const QString& fileName,
                     const QString& initialDirectory, const QString& title, int filterIndex);
-
-// Hands the error reports (ErrorHandling.h) to ShowMessage: error icon, OK button.
-void RouteErrorReportsToMsgBox();
