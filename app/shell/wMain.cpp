@@ -207,6 +207,11 @@ void wMain::setPanelText(const QString& key, const QString& text) {
         panel->setText(text);
 }
 
+void wMain::setPanelVisible(const QString& key, bool visible) {
+    if (QLabel* panel = panels_.value(key))
+        panel->setVisible(visible);
+}
+
 void wMain::showUnitNumber() {
     const std::optional<UnitNumber> unit = session_->Unit();
     setPanelText("GestNum", unit ? unit->text() : QString());

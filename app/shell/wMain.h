@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "MainWindowHost.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
 #include "TavoWindow.h"
@@ -43,7 +44,7 @@ class wHelp;
 //     the session's image redraws it (RefreshConfPreview).
 //   - The history viewer implements ToolbarPrintTarget (ToolbarPrintTarget.h): while it is the active
 //     child, the toolbar's print and preview buttons call it instead of the configuration commands.
-class wMain : public QMainWindow, public TavoWindow {
+class wMain : public QMainWindow, public TavoWindow, public MainWindowHost {
     Q_OBJECT
 
 public:
@@ -66,9 +67,9 @@ public:
     // MenuEnable: whether the item is enabled; setting it for one item changes the item and the
     // toolbar button of the same key, for all items every menu item that is not a separator and every
     // toolbar button. Items of windows not built yet (MainMenuLayout.h) stay disabled.
-    bool MenuEnable(const QString& item) const;
+    bool MenuEnable(const QString& item) const override;
     void setMenuEnable(bool enabled);
-    void setMenuEnable(const QString& item, bool enabled);
+    void setMenuEnable(const QString& item, bool enabled) override;
 
     // Whether the access level grants the item, whether or not its window is built yet.
     bool MenuGranted(const QString& item) const;
@@ -77,14 +78,15 @@ public:
     QAction* MenuItem(const QString& name) const;
     // The toolbar button of that key, or nullptr.
     QAction* ToolbarButton(const QString& key) const;
-    QToolBar* Toolbar() const { return tbrTools; }
-    QMdiArea* MdiArea() const { return mdiArea_; }
+    QToolBar* Toolbar() const override { return tbrTools; }
+    QMdiArea* MdiArea() const override { return mdiArea_; }
     // The objectName of the active MDI child's widget, "" when there is none.
     QString ActiveChildName() const;
 
     // Text of the status-bar panel with that key ("Prompt", "NbrEvents", "GestNum", ...).
-    QString PanelText(const QString& key) const;
-    void setPanelText(const QString& key, const QString& text);
+    QString PanelText(const QString& key) const override;
+    void setPanelText(const QString& key, const QString& text) override;
+    void setPanelVisible(const QString& key, bool visible) override;
 
     // Makes sure the session has a unit number, asking for one (text 10102) when it has none: a whole
     // number within UnitNumber's range is kept, another answer is asked again, empty or cancel gives
