@@ -78,7 +78,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuMaintListeModule",   // module list
         "mnuMaintAffectModule",  // module status panel
         "mnuMaintCommModule",    // module communication settings
-        "mnuConfigGest",         // configuration editor
         "mnuConfigUsine",        // factory settings
     };
     return items;

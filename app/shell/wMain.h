@@ -110,6 +110,7 @@ public:
     void mnuVigilSelect_Click();
     void mnuVigilRead_Click();
     void mnuVigilWrite_Click();
+    void mnuConfigGest_Click();
     void mnuConfigPc_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();

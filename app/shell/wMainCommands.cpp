@@ -20,6 +20,7 @@
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wAskForSave.h"
+#include "wConfigGest.h"
 #include "wConfigPc.h"
 #include "wHelp.h"
 #include "wMain.h"
@@ -44,6 +45,7 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuFileQuit", &wMain::mnuFileQuit_Click},   {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
         {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
+        {"mnuConfigGest", &wMain::mnuConfigGest_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
     };
@@ -225,6 +227,25 @@ void wMain::mnuVigilWrite_Click() {
         if (!UnitCheck())
             return;
         runTransfer(session_->Configuration(), 1);
+    });
+}
+
+// The configuration editor on the session's image; after OK the question of what to do with the
+// changed configuration. A Cancel after an Apply still announces the change the Apply made.
+void wMain::mnuConfigGest_Click() {
+    TrappedCall("wMain.mnuConfigGest_Click", [&] {
+        bool cancelled = true;
+        bool applied = false;
+        {
+            wConfigGest editor(session_->Configuration(), this);
+            editor.exec();
+            cancelled = editor.mbCancel;
+            applied = editor.AppliedToImage();
+        }
+        if (!cancelled)
+            AskAfterEdit();
+        else if (applied)
+            session_->ConfigurationEdited();
     });
 }
 
