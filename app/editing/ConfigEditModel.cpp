@@ -83,14 +83,14 @@ EditOutcome ConfigEditModel::Apply(VigilMemClass& image) {
     if (page5Pending_)
         takePage5();
     writePage1(work_);
-    WriteTo(image);
+    applyTo(image);
     changeCode_ = PrinterCodeBoxes::Format(work_.ImpCodeChgt());
     returnCode_ = PrinterCodeBoxes::Format(work_.ImpCodeRetN());
     globalPending_ = false;
     return EditOutcome::Success();
 }
 
-void ConfigEditModel::WriteTo(VigilMemClass& image) const {
+void ConfigEditModel::applyTo(VigilMemClass& image) const {
     // The working copy holds every field the pages edit and, untouched, every other byte of the
     // image; page 1's values go on top. The image keeps its link, file name and handlers.
     VigilMemClass edited = work_;

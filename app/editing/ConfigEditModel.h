@@ -28,6 +28,12 @@
 // tell what is pending: the global one that something differs from the image, a page's one that the
 // page holds an edit not yet in the working copy.
 //
+// A page's pending flag means that its controls hold something else than the working copy. So showing
+// the working copy again drops an edit that was not applied, and its flag with it: another module
+// chosen on page 2, another channel chosen in the shared lists (on page 3 or 5: page 5 then shows that
+// channel's record). The library edit box always edits the selected library row, whichever page
+// selected it.
+//
 // The window calls one operation per user action and then shows the state again; operations made by
 // the program itself (filling, selecting while showing a record) never count as edits. Indices follow
 // the lists shown: modules 0..63 in the module lists, list rows from 0, library rows numbered 1..25.
@@ -56,7 +62,7 @@ public:
     // The global Apply (and the first step of OK). With nothing pending, nothing is written. Otherwise
     // every pending page and both code rows are checked first; the first fault is returned and nothing
     // changes, neither the working copy nor the image. Then the pending pages are taken into the working
-    // copy and everything is written into `image` in one go (WriteTo); the code boxes show the codes
+    // copy and everything is written into `image` in one go (applyTo); the code boxes show the codes
     // as stored. Every flag is then clear.
     EditOutcome Apply(VigilMemClass& image);
 
@@ -65,7 +71,7 @@ public:
     // shown undecided and untouched, each speed whose list has a selection, module types, channel
     // bytes, both printer codes, library texts, mirror entries, scribe records, special texts. The code
     // boxes must be valid (FirstInvalidCode); pending page edits are not included.
-    void WriteTo(VigilMemClass& image) const;
+    void applyTo(VigilMemClass& image) const;
 
     // ---- page 1: ports and printer ----
 

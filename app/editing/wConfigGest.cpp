@@ -33,11 +33,14 @@ wConfigGest::wConfigGest(VigilMemClass& image, QWidget* parent)
     buildButtons();
     connectControls();
 
+    Nationality();
+    // The tab of the last time; a faulty ini value is reported and the first tab kept.
     TrappedCall("wConfigGest.Form_Load", [&] {
-        Nationality();
         const int tab = GeneralSettings::ReadConfigTab();
         if (tab >= 1 && tab <= ConfigEditModel::PageCount)
             SetPage(tab);
+    });
+    TrappedCall("wConfigGest.Form_Load", [&] {
         layOutScribeBoxes();
         Show();
     });

@@ -190,6 +190,7 @@ void wConfigGest::buildShared() {
     lstTxtModule = newList(frmPage[0], "lstTxtModule");
     lstTxtVoie = newList(frmPage[0], "lstTxtVoie");
     lvwBiblio = newListView(frmPage[0], "lvwBiblio", 2);
+    lvwBiblio->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (QWidget* shared : {static_cast<QWidget*>(lstTxtModule), static_cast<QWidget*>(lstTxtVoie),
                             static_cast<QWidget*>(lvwBiblio)})
         frmPage[0]->layout()->addWidget(shared);

@@ -43,6 +43,26 @@ TEST(ConfigEditFrame, AnyChangeWritesEveryFieldAndMarksTheImageEvenWithTheSameVa
     EXPECT_FALSE(model.AnythingPending());
 }
 
+TEST(ConfigEditFrame, ApplyToWritesPageOneAndTheWorkingCopyButNoPendingPageEdit) {
+    VigilMemClass image = EditingTestImage();
+    ConfigEditModel model(image);
+    model.SelectSpeed(SL::Supervision, 0);
+    model.ShowPage(3);
+    model.SelectModule(3);
+    model.SelectChannel(0);
+    model.DeleteChannelMirrors();  // reaches the working copy at once
+    model.ShowPage(4);
+    model.SelectLibraryRow(1);
+    model.EditLibraryText("Pending");  // waits for its page Apply
+    VigilMemClass target = EditingTestImage();
+    model.applyTo(target);
+    EXPECT_EQ(target.VitesseModbusE(), 1200);
+    EXPECT_EQ(target.MiroirModule(3, 0, 0), 0);
+    EXPECT_EQ(target.TexteStandard(0), "Boiler");
+    EXPECT_TRUE(target.Modified());
+    EXPECT_TRUE(model.Page4ApplyEnabled());
+}
+
 TEST(ConfigEditFrame, TheImageKeepsItsFileNameAndLink) {
     VigilMemClass image = EditingTestImage();
     image.setFilename("/somewhere/site.cfg");
