@@ -11,8 +11,9 @@
 //
 // Section and key names compare without regard to case; values are read trimmed of blanks. The file
 // is read and written as code page 1252 bytes; CRLF and LF files are both read and keep their line
-// ending on rewrite (a new file gets LF). A change rewrites the file atomically (a temporary file in
-// the same folder, flushed to disk and renamed over the old one) and keeps every line it does not
+// ending on rewrite (a new file gets LF). A change rewrites the file through AtomicFileWriter (a
+// temporary file in the same folder, flushed to disk and renamed over the old one; links followed,
+// permissions kept, a target that is not a regular file left alone) and keeps every line it does not
 // touch: comments, blank lines, unrelated sections and the order of the file. A call that changes
 // nothing does not write. No method reports an error: a missing or unreadable file reads as empty, a
 // failed write is silent.

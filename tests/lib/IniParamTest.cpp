@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "IniParam.h"
@@ -214,6 +215,18 @@ TEST_F(IniParamTest, WritesAreAtomicAndLeaveNoTemporaryFile) {
     EXPECT_EQ(entries, (QStringList{"fresh.ini", "tavo.ini"}));
     EXPECT_EQ(Get("General", "Count"), "4");
     EXPECT_EQ(Read("fresh.ini"), "[New]\nKey=v\n");
+}
+
+// The ini file may be a link to a shared one, with permissions of its own: both survive a change.
+TEST_F(IniParamTest, AChangeFollowsALinkAndKeepsThePermissions) {
+    Write("[General]\nLanguage=1\n", "shared.ini");
+    ASSERT_TRUE(QFile::setPermissions(Path("shared.ini"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(Path("shared.ini"), Path()));
+    ini_.SetPrivateParam("General", "Language", "2", Path());
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(Read("shared.ini"), "[General]\nLanguage=2\n");
+    const QFile::Permissions ofUsers = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;  // whoever runs
+    EXPECT_EQ(QFile::permissions(Path("shared.ini")) & ~ofUsers, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(IniParamTest, NothingUnsafeIsWritten) {
