@@ -57,6 +57,16 @@ void IniParam::SetPrivateParam(const QString& sTopic, const QString& sItem, cons
         Save(doc, sIniFileName);
 }
 
+void IniParam::SetPrivateParams(const QString& sTopic, const QList<std::pair<QString, QString>>& items,
+                                const QString& sIniFileName) {
+    std::lock_guard lock(mutex_);
+    IniDocument doc = Load(sIniFileName);
+    bool changed = false;
+    for (const auto& [key, value] : items) changed = doc.SetValue(sTopic, key, value) || changed;
+    if (changed)
+        Save(doc, sIniFileName);
+}
+
 void IniParam::DelPrivateParam(const QString& sTopic, const QString& sItem, const QString& sIniFileName) {
     std::lock_guard lock(mutex_);
     IniDocument doc = Load(sIniFileName);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 // Private parameter (ini) files: sections of "key=value" lines that an application keeps beside it.
 // Every call names the file by its full path; the object holds no state of its own. One shared
@@ -29,6 +31,10 @@ public:
     // break, "]" in a section, "=" in a key, a key starting with "[" or ";") is not written.
     void SetPrivateParam(const QString& sTopic, const QString& sItem, const QString& sValue,
                          const QString& sIniFileName);
+    // SetPrivateParam for several keys of one section, in one rewrite of the file (a window's
+    // placement writes ten keys at once).
+    void SetPrivateParams(const QString& sTopic, const QList<std::pair<QString, QString>>& items,
+                          const QString& sIniFileName);
     void DelPrivateParam(const QString& sTopic, const QString& sItem, const QString& sIniFileName);
     void DelPrivateSection(const QString& sTopic, const QString& sIniFileName);
     // Puts the key names of sTopic in file order into sTab (indices 0 to n - 1, earlier contents beyond

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,24 @@ TEST_F(IniParamTest, WritesAreAtomicAndLeaveNoTemporaryFile) {
     EXPECT_EQ(entries, (QStringList{"fresh.ini", "tavo.ini"}));
     EXPECT_EQ(Get("General", "Count"), "4");
     EXPECT_EQ(Read("fresh.ini"), "[New]\nKey=v\n");
+}
+
+ino_t InodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(IniParamTest, SeveralKeysOfASectionAreWrittenTogether) {
+    Write("[wMain]\nFlags=-1\n[Other]\nx=1\n");
+    ini_.SetPrivateParams("WMAIN", {{"Flags", "0"}, {"ShowCmd", "3"}, {"a=b", "refused"}, {"NormG", "20"}}, Path());
+    EXPECT_EQ(Read(), "[wMain]\nFlags=0\nShowCmd=3\nNormG=20\n[Other]\nx=1\n");
+
+    // When nothing changes the file is not rewritten (a rewrite puts a new file in its place).
+    const ino_t before = InodeOf(Path());
+    ini_.SetPrivateParams("wMain", {{"Flags", "0"}, {"showcmd", "3"}}, Path());
+    EXPECT_EQ(InodeOf(Path()), before);
+    ini_.SetPrivateParams("wMain", {{"Flags", "2"}}, Path());
+    EXPECT_NE(InodeOf(Path()), before);
 }
 
 // The ini file may be a link to a shared one, with permissions of its own: both survive a change.
