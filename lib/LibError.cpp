@@ -8,6 +8,7 @@ struct Entry {
 };
 
 constexpr Entry kStringTable[] = {
+    {LibErrNo::InvalidCall, "Invalid procedure call or argument"},
     {ErrNo::Overflow, "Overflow"},
     {ErrNo::SubscriptOutOfRange, "Subscript out of range"},
     {ErrNo::FormRequired, "La fonction requiert un objet Form en paramètre."},
