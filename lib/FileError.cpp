@@ -23,9 +23,9 @@ long Number(int err, const QString& path, bool reading) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return DiskFull;
+            return ErrNo::DiskFull;
         case EIO:
-            return DeviceIo;
+            return ErrNo::DeviceIo;
         default:
             return ErrNo::PathFileAccess;
     }

@@ -6,9 +6,6 @@
 // path not found, 70 permission denied, 61 disk full, 57 device I/O error, 75 any other access error.
 namespace FileError {
 
-inline constexpr long DeviceIo = 57;
-inline constexpr long DiskFull = 61;
-
 // The number for the system error `err` (an errno value) met while reading or writing `path`. A
 // missing file is "file not found" only when it is read and its folder exists; otherwise a missing
 // name on the way is "path not found".

@@ -7,10 +7,6 @@
 // The numbered error the function library raises to its caller. Its source is always the library's
 // title, its text comes from the library's own string table (French, as the library has always
 // spoken), or the standard description for the standard errors it raises (5, 6, 9).
-namespace LibErrNo {
-inline constexpr long InvalidCall = 5;  // "Invalid procedure call or argument"
-}  // namespace LibErrNo
-
 class LibError : public RunTimeError {
 public:
     explicit LibError(long number);

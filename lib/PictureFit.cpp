@@ -17,7 +17,7 @@ PictureFit PictureFit::ToPage(const QSizeF& picture, const QSizeF& portraitArea,
     fit.landscape = picture.width() > picture.height();
     const QSizeF area = fit.landscape ? landscapeArea : portraitArea;
     if (!HasSurface(picture) || !HasSurface(area))
-        throw LibError(LibErrNo::InvalidCall);
+        throw LibError(ErrNo::InvalidCall);
     const double scale = std::min(area.width() / picture.width(), area.height() / picture.height());
     fit.target = QRectF(0, 0, picture.width() * scale, picture.height() * scale);
     return fit;

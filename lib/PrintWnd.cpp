@@ -30,7 +30,7 @@ QPixmap Grab(QWidget* w, const QRect& part) {
 QPixmap PrintWnd::CaptureWindow(QWidget* wnd, bool client, int leftSrc, int topSrc, int widthSrc,
                                 int heightSrc) {
     if (wnd == nullptr)
-        throw LibError(LibErrNo::InvalidCall);
+        throw LibError(ErrNo::InvalidCall);
     QWidget* source = client ? FormWidget::Client(wnd) : wnd;
     return Grab(source, QRect(leftSrc, topSrc, widthSrc, heightSrc));
 }
