@@ -96,11 +96,23 @@ int runTime(CliContext& ctx, const QStringList& args) {
     return CliExit::Ok;
 }
 
+// YYYY-MM-DDTHH:MM:SS as a unit clock time (no time zone: an hour the PC's clock skips is a time like
+// any other); invalid when the text is no date and time.
+QDateTime clockTimeOf(const QString& text) {
+    const QStringList parts = text.split('T');
+    if (parts.size() != 2)
+        return {};
+    const QDate date = QDate::fromString(parts[0], "yyyy-MM-dd");
+    const QTime time = QTime::fromString(parts[1], "HH:mm:ss");
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return UnitClockTime(date, time);
+}
+
 // set-time YYYY-MM-DDTHH:MM:SS | now
 int runSetTime(CliContext& ctx, const QStringList& args) {
     RequireArgCount(args, 1, 1, "set-time YYYY-MM-DDTHH:MM:SS | now");
-    QDateTime time = args[0] == "now" ? QDateTime::currentDateTime()
-                                      : QDateTime::fromString(args[0], "yyyy-MM-dd'T'HH:mm:ss");
+    const QDateTime time = args[0] == "now" ? UnitClockNow() : clockTimeOf(args[0]);
     if (!time.isValid())
         throw CliError::usage(QString("set-time needs YYYY-MM-DDTHH:MM:SS or now, not '%1'").arg(args[0]));
     return ctx.commResult("set-time", SetTime(ctx.link(), ctx.unit(), time));
