@@ -1,7 +1,6 @@
 #include "LinkCommands.h"
 
 #include <QDateTime>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "CliContext.h"
 #include "CliError.h"
 #include "CommFunctions.h"
+#include "Maintenance.h"
 #include "Naming.h"
 #include "TavoComCtrl.h"
 
@@ -118,13 +118,6 @@ int runSetTime(CliContext& ctx, const QStringList& args) {
     return ctx.commResult("set-time", SetTime(ctx.link(), ctx.unit(), time));
 }
 
-// The shortest decimal text that reads back as the same single-precision number ("3.2", "2.15").
-QString versionText(float version) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, version).ptr;
-    return QString::fromLatin1(buf, end - buf);
-}
-
 // version: version=<x.y> date=YYYY-MM-DD
 int runVersion(CliContext& ctx, const QStringList& args) {
     RequireArgCount(args, 0, 0, "version");
@@ -135,7 +128,7 @@ int runVersion(CliContext& ctx, const QStringList& args) {
         return ctx.commResult("version", result);
     if (!date.isValid())
         throw CliError(eCommErrAnormalReply, "version: the unit's version date is no valid date");
-    ctx.out() << "version=" << versionText(version) << " date=" << date.toString("yyyy-MM-dd") << Qt::endl;
+    ctx.out() << "version=" << Maintenance::VersionText(version) << " date=" << date.toString("yyyy-MM-dd") << Qt::endl;
     return CliExit::Ok;
 }
 

@@ -13,7 +13,6 @@ constexpr uint8_t kCommandAcknowledge = 1;
 constexpr uint8_t kCommandHorn = 2;
 constexpr uint8_t kCommandHornState = 3;
 constexpr uint8_t kCommandForcing = 6;
-constexpr int kIoCard = 8;
 constexpr int kStatusLampWord = 2;  // words 2..13 hold the lamp codes, two channels a word
 
 QString where(const char* name) {

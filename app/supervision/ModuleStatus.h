@@ -36,6 +36,7 @@ public:
     static constexpr int kChannels = 24;
     static constexpr int kLamps = 24;
     static constexpr int kForcingItems = 8;
+    static constexpr int kIoCard = 8;  // the generic input/output card, laid out as its configured type
 
     enum LampCode : int { LampOff = 0, LampOn = 1, LampFlash = 2, LampFastBlink = 3, LampSlowBlink = 4 };
 
