@@ -61,6 +61,10 @@ QString Maintenance::ClockText(const ClockReading& reading, const QString& forma
     return ClockHoldsNoDate(reading) ? NoDateText() : QString();
 }
 
+QString Maintenance::NoDateText() {
+    return QStringLiteral("\?\?/\?\?/\?\?\?\? \?\?:\?\?:\?\?");
+}
+
 bool Maintenance::ClockHoldsNoDate(const ClockReading& reading) {
     return reading.clockResult == eCommErrNone && !reading.time;
 }

@@ -42,7 +42,7 @@ public:
     // The clock as the window shows it: in `format` (text 1618) when it holds a date, the text below
     // when the unit answered with no date, empty when it did not answer.
     static QString ClockText(const ClockReading& reading, const QString& format);
-    static QString NoDateText() { return "??/??/???? ??:??:??"; }
+    static QString NoDateText();
     // True when the unit answered and its clock holds no date.
     static bool ClockHoldsNoDate(const ClockReading& reading);
 

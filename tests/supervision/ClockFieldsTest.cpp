@@ -76,7 +76,7 @@ TEST(Maintenance, ClockTextAndTheReportOnce) {
     const Maintenance::ClockReading noDate{0, std::nullopt, 0};
     const Maintenance::ClockReading silent{eCommErrTimeOut, std::nullopt, -1};
     EXPECT_EQ(Maintenance::ClockText(valid, "dd/MM/yyyy HH:mm:ss"), "29/03/2026 02:30:05");
-    EXPECT_EQ(Maintenance::ClockText(noDate, "dd/MM/yyyy HH:mm:ss"), "??/??/???? ??:??:??");
+    EXPECT_EQ(Maintenance::ClockText(noDate, "dd/MM/yyyy HH:mm:ss"), "\?\?/\?\?/\?\?\?\? \?\?:\?\?:\?\?");
     EXPECT_EQ(Maintenance::ClockText(silent, "dd/MM/yyyy HH:mm:ss"), "");
 
     EXPECT_TRUE(m.TakeNoDateReport(noDate));
