@@ -74,9 +74,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuTrans",              // event monitor
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
-        "mnuMaintVigil",         // maintenance
-        "mnuMaintListeModule",   // module list
-        "mnuMaintAffectModule",  // module status panel
         "mnuMaintCommModule",    // module communication settings
         "mnuConfigGest",         // configuration editor
         "mnuConfigUsine",        // factory settings

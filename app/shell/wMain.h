@@ -111,6 +111,9 @@ public:
     void mnuVigilRead_Click();
     void mnuVigilWrite_Click();
     void mnuConfigPc_Click();
+    void mnuMaintVigil_Click();
+    void mnuMaintListeModule_Click();
+    void mnuMaintAffectModule_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();
