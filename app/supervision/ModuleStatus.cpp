@@ -58,7 +58,7 @@ ModuleStatus::Detection ModuleStatus::Detect(TavoComCtrl& link, int16_t unit, in
     Detection d;
     d.module = module;
     d.selection = selection;
-    d.result = DetectModuleType(link, unit, module, d.type);
+    d.type = DetecterPanneau(link, unit, module, &d.result).value_or(0);
     return d;
 }
 
