@@ -64,7 +64,7 @@ int32_t WaitForEndFunction(TavoComCtrl& link, int16_t unit);
 
 // The unit's clock is a date and time with no time zone: whatever the PC's zone, every date and time
 // of the calendar can be set and read back (2026-03-29 02:30 is no gap for the unit). It is carried as a
-// QDateTime in UTC, the one time spec without daylight-saving rules; its date() and time() are the
+// QDateTime in UTC, the one kind of QDateTime without daylight-saving rules; its date() and time() are the
 // unit's own fields. Build one with UnitClockTime, never from the PC's local time.
 QDateTime UnitClockTime(const QDate& date, const QTime& time);
 // The PC's clock as its user reads it (local wall time), as a unit clock time: what "set the unit to

@@ -9,7 +9,7 @@
 class TavoComCtrl;
 
 // The module list's scan of the bus: the configured types of the 64 modules (register 4109), then a
-// detection of each module in turn (command 52, Part of the command layer), reported as it goes. Used by
+// detection of each module in turn (DetecterPanneau, command 52), reported as it goes. Used by
 // wListeModules on a worker and by `tavo-cli module-scan`.
 //
 // The scan looks at `stop` before each module; a detection in progress is never interrupted. A module

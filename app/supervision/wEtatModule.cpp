@@ -50,7 +50,7 @@ wEtatModule::~wEtatModule() {
 
 void wEtatModule::buildControls() {
     lstModNum = NewControl<QListWidget>(this, "lstModNum");
-    lstModNum->setFixedWidth(110);
+    lstModNum->setFixedWidth(130);
     auto* frmModule = NewControl<QGroupBox>(this, "frmModule", 1211);
     auto* moduleGrid = new QGridLayout(frmModule);
     for (int i = 0; i < 2; ++i) {
@@ -138,7 +138,7 @@ QWidget* wEtatModule::buildLampColumn(int column) {
         const int lamp = column * kLampsPerColumn + row;
         shpVoyant[lamp] = NewControl<LampShape>(frame, QString("shpVoyant_%1").arg(lamp));
         lblVoyant[lamp] = NewControl<QLabel>(frame, QString("lblVoyant_%1").arg(lamp));
-        lblVoyant[lamp]->setMinimumWidth(160);
+        lblVoyant[lamp]->setMinimumWidth(230);
         lblVoyant[lamp]->setProperty("lamp", lamp);
         shpVoyant[lamp]->setProperty("lamp", lamp);
         lblVoyant[lamp]->installEventFilter(this);

@@ -100,8 +100,9 @@ QFrame* wMaintenance::buildClockPage() {
     fields->addLayout(setButtons, 2, 0, 1, ClockFields::kCount);
     layout->addWidget(frmSet);
 
-    auto* frmVersion = NewControl<QGroupBox>(page, "frmVersion", 1621);
+    auto* frmVersion = NewControl<QGroupBox>(page, "frmVersion");
     auto* version = new QGridLayout(frmVersion);
+    version->addWidget(NewControl<QLabel>(frmVersion, "lblVersionTitle_0", 1621), 0, 0);
     version->addWidget(NewControl<QLabel>(frmVersion, "lblVersionTitle_1", 1622), 1, 0);
     for (int i = 0; i < 2; ++i) {
         lblVersion[i] = NewControl<QLabel>(frmVersion, QString("lblVersion_%1").arg(i));
