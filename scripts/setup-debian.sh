@@ -10,6 +10,7 @@ packages=(
   libmodbus-dev socat xvfb xauth
   tzdata
   adwaita-icon-theme
+  shared-mime-info desktop-file-utils xdg-utils
 )
 
 missing=()

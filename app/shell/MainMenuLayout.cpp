@@ -43,6 +43,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {E::Item, "mnuHelpIndex", "mnuHelp", ""},
         {E::Item, "mnuHelpFind", "mnuHelp", ""},
         {E::Separator, "mnuHelpSep1", "mnuHelp", ""},
+        {E::Item, "mnuHelpCopyPicture", "mnuHelp", ""},
         {E::Item, "mnuHelpAbout", "mnuHelp", ""},
     };
     return entries;
@@ -75,7 +76,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
         "mnuMaintCommModule",    // module communication settings
-        "mnuConfigGest",         // configuration editor
         "mnuConfigUsine",        // factory settings
     };
     return items;
