@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlcipher-dev sqlcipher libsodium-dev
   libmodbus-dev socat xvfb xauth
+  tzdata
   adwaita-icon-theme
   shared-mime-info desktop-file-utils xdg-utils
 )

@@ -15,8 +15,8 @@
 // something. Without a handler it goes to stderr.
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { OkOnly, OkCancel, YesNo };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class MsgButtons { OkOnly, OkCancel, YesNo, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct MsgBoxRequest {
     QString text;
