@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev sqlcipher libsodium-dev
   libmodbus-dev socat xvfb xauth
   adwaita-icon-theme
+  fonts-liberation2 poppler-utils
 )
 
 missing=()
