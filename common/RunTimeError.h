@@ -21,14 +21,20 @@ private:
 
 // The error numbers this system raises itself.
 namespace ErrNo {
+inline constexpr long InvalidArgument = 5;
 inline constexpr long Overflow = 6;
 inline constexpr long SubscriptOutOfRange = 9;
+inline constexpr long BadFileName = 52;
 inline constexpr long FileNotFound = 53;
 inline constexpr long BadFileMode = 54;
 inline constexpr long PermissionDenied = 70;
 inline constexpr long PathFileAccess = 75;
 inline constexpr long PathNotFound = 76;
 inline constexpr long BadFileFormat = 321;
+inline constexpr long InvalidPropertyValue = 380;
+inline constexpr long InvalidPicture = 481;
+inline constexpr long PrinterError = 482;
+inline constexpr long BadPrintTarget = -2147221504L;  // 0x80040000, the base of a component's own errors
 inline constexpr long FormRequired = 1024;
 inline constexpr long PrinterRequired = 1025;
 inline constexpr long SortedInsertAt = 1040;

@@ -12,6 +12,7 @@ namespace {
 // Error numbers this system raises or meets, with the description the user sees.
 const std::map<long, const char*>& descriptionTable() {
     static const std::map<long, const char*> table = {
+        {-2147221504L, "Cible d'impression non conforme"},
         {3, "Return without GoSub"},
         {5, "Invalid procedure call or argument"},
         {6, "Overflow"},
@@ -33,6 +34,8 @@ const std::map<long, const char*>& descriptionTable() {
         {91, "Object variable not set"},
         {321, "Invalid file format"},
         {380, "Invalid property value"},
+        {481, "Invalid picture"},
+        {482, "Printer error"},
         {1024, "La fonction requiert un objet Form en paramètre."},
         {1025, "La fonction requiert un objet Printer en paramètre."},
         {1040, "L'insertion à une position donnée dans un tableau trié n'est pas autorisée."},
