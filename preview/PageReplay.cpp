@@ -5,7 +5,10 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <tuple>
 #include <unordered_map>
 
 #include "PageResources.h"
@@ -36,6 +39,26 @@ Qt::BrushStyle brushStyleOf(uint8_t fillStyle) {
     case 7: return Qt::DiagCrossPattern;
     default: return Qt::NoBrush;
     }
+}
+
+// A face at a pixel size, made once: every page of a print job and every paint of the viewer at the
+// same zoom draws with the same few sizes. The cache forgets everything when it grows large (zooming
+// through many sizes).
+QRawFont SizedRawFont(const FontSpec& font, double pixelSize) {
+    static std::mutex mutex;
+    static std::map<std::tuple<const FaceMetrics*, double>, QRawFont> cache;
+    const FaceMetrics& face = TextMetrics::Face(font);
+    const auto key = std::make_tuple(&face, std::round(pixelSize * 1000.0) / 1000.0);
+    std::lock_guard lock(mutex);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= 256)
+            cache.clear();
+        QRawFont raw = face.RawFont();
+        raw.setPixelSize(std::get<1>(key));
+        it = cache.emplace(key, raw).first;
+    }
+    return it->second;
 }
 
 double degrees(float radians) {
@@ -70,13 +93,11 @@ private:
         return pen;
     }
 
-    const QRawFont& rawFont(uint32_t fontIndex) {
+    QRawFont rawFont(uint32_t fontIndex) {
         auto it = rawFonts_.find(fontIndex);
         if (it == rawFonts_.end()) {
             const FontSpec& font = res_.Font(fontIndex);
-            QRawFont raw = TextMetrics::Face(font).RawFont();
-            raw.setPixelSize(font.sizePt * TextMetrics::kMmPerPoint * k_);
-            it = rawFonts_.emplace(fontIndex, raw).first;
+            it = rawFonts_.emplace(fontIndex, SizedRawFont(font, font.sizePt * TextMetrics::kMmPerPoint * k_)).first;
         }
         return it->second;
     }

@@ -77,7 +77,11 @@ public:
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text = {}) const;
 
-    // --- Shapes (a missing absolute coordinate is the current position's, a missing relative one 0) --
+    // --- Shapes ---------------------------------------------------------------------------------
+    // A missing absolute coordinate is the current position's, a missing relative one 0; RelFrom
+    // offsets the first point from the current position, RelTo the second point from the first.
+    // Afterwards the current position is: Ligne and Box, the second point; Rectangle, the first point
+    // (its outline ends there); Cercle, the centre; Point, the point. PaintPicture leaves it alone.
     void Ligne(bool relFrom = false, std::optional<double> fromX = {}, std::optional<double> fromY = {},
                bool relTo = false, std::optional<double> toX = {}, std::optional<double> toY = {});
     void Rectangle(bool relFrom = false, std::optional<double> fromX = {}, std::optional<double> fromY = {},
