@@ -46,7 +46,8 @@ Qt::BrushStyle brushStyleOf(uint8_t fillStyle) {
 // through many sizes).
 QRawFont SizedRawFont(const FontSpec& font, double pixelSize) {
     static std::mutex mutex;
-    static std::map<std::tuple<const FaceMetrics*, double>, QRawFont> cache;
+    static auto* sized = new std::map<std::tuple<const FaceMetrics*, double>, QRawFont>;  // never destroyed
+    auto& cache = *sized;
     const FaceMetrics& face = TextMetrics::Face(font);
     const auto key = std::make_tuple(&face, std::round(pixelSize * 1000.0) / 1000.0);
     std::lock_guard lock(mutex);

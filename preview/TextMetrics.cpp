@@ -14,9 +14,11 @@ std::mutex& cacheMutex() {
     return m;
 }
 
+// Kept for the life of the process and never destroyed: its raw fonts must not outlive the
+// application object's font database at exit.
 QHash<QString, std::shared_ptr<FaceMetrics>>& faces() {
-    static QHash<QString, std::shared_ptr<FaceMetrics>> table;
-    return table;
+    static auto* table = new QHash<QString, std::shared_ptr<FaceMetrics>>;
+    return *table;
 }
 
 }  // namespace
