@@ -106,7 +106,7 @@ void PreviewDocument::PrintParagraph(const QString& text, std::optional<double> 
             lines = WrapParagraph(text, right - left - firstIndent, right - left,
                                   [&](QChar c) { return face.AdvanceEm(c.unicode()) * unitsPerEm; });
         } catch (const std::invalid_argument&) {
-            throw RunTimeError(ErrNo::InvalidArgument, kSource, "no width for the paragraph");
+            throw RunTimeError(ErrNo::InvalidCall, kSource, "no width for the paragraph");
         }
         for (size_t i = 0; i < lines.size(); ++i) {
             PrintAt(i == 0 ? left + firstIndent : left, std::nullopt, lines[i].toString(), true);

@@ -1,16 +1,14 @@
 #include "PrintJob.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "AtomicFileWriter.h"
+#include "FileError.h"
 #include "PageReplay.h"
 #include "PreviewPage.h"
 #include "PrinterDevices.h"
@@ -32,14 +30,6 @@ QPageLayout sheetLayout(const PageGeometry& g) {
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), orientationOf(g), QMarginsF(0, 0, 0, 0));
 }
 
-void syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 // A device with pages: where a job's pages are painted.
@@ -57,14 +47,42 @@ public:
 
 namespace {
 
+// The PDF writer's device: every byte goes to the atomic writer's temporary file.
+class AtomicFileDevice : public QIODevice {
+public:
+    explicit AtomicFileDevice(const QString& path) : writer_(path) {}
+
+    bool Begin() { return writer_.Open() && open(QIODevice::WriteOnly); }
+    bool Commit() { return writer_.Commit(); }
+    void Abandon() { writer_.Abandon(); }
+    const AtomicFileWriter::Failure& Error() const { return writer_.Error(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return writer_.Write(data, size_t(size)) ? size : -1;
+    }
+
+private:
+    AtomicFileWriter writer_;
+};
+
+[[noreturn]] void pdfFailure(const AtomicFileWriter::Failure& failure, const QString& path) {
+    const QString file = failure.path.isEmpty() ? path : failure.path;
+    const long number = failure.kind == AtomicFileWriter::Failure::Kind::System
+                            ? FileError::Number(failure.error, file, false)
+                            : ErrNo::PathFileAccess;
+    throw RunTimeError(number, kSource, (file + ": " + failure.description).toStdString());
+}
+
 class PdfOutput : public PrintJob::Output {
 public:
-    PdfOutput(const QString& fileName, const QString& title) : file_(fileName) {
+    PdfOutput(const QString& fileName, const QString& title) : fileName_(fileName), file_(fileName) {
         if (fileName.isEmpty())
             throw RunTimeError(ErrNo::BadFileName, kSource, "no file name for the PDF device");
-        if (!file_.open(QIODevice::WriteOnly))
-            throw RunTimeError(ErrNo::PathFileAccess, kSource,
-                               (fileName + ": " + file_.errorString()).toStdString());
+        if (!file_.Begin())
+            pdfFailure(file_.Error(), fileName_);
         writer_ = std::make_unique<QPdfWriter>(&file_);
         writer_->setTitle(title);
         writer_->setCreator(QStringLiteral("Tavo"));
@@ -75,9 +93,9 @@ public:
         writer_->setPageLayout(sheetLayout(page));
         if (first) {
             if (!painter_.begin(writer_.get()))
-                throw RunTimeError(ErrNo::PathFileAccess, kSource, (file_.fileName() + ": cannot start the PDF").toStdString());
+                failed();
         } else if (!writer_->newPage()) {
-            throw RunTimeError(ErrNo::PathFileAccess, kSource, (file_.fileName() + ": cannot add a page").toStdString());
+            failed();
         }
         return painter_;
     }
@@ -88,26 +106,32 @@ public:
         if (painter_.isActive())
             painter_.end();
         writer_.reset();
-        const bool synced = file_.error() == QFileDevice::NoError && file_.flush() && ::fsync(file_.handle()) == 0;
-        if (!synced || !file_.commit()) {
-            const QString why = file_.errorString();
-            file_.cancelWriting();
-            throw RunTimeError(ErrNo::PathFileAccess, kSource, (file_.fileName() + ": " + why).toStdString());
-        }
-        syncFolder(file_.fileName());
+        if (file_.Error().Failed() || !file_.Commit())
+            pdfFailure(file_.Error(), fileName_);
+        done_ = true;
     }
     void Cancel() override {
+        if (done_)
+            return;
         if (painter_.isActive())
             painter_.end();
         writer_.reset();
-        if (file_.isOpen())
-            file_.cancelWriting();
+        file_.Abandon();
+        done_ = true;
     }
 
 private:
-    QSaveFile file_;
+    [[noreturn]] void failed() {
+        if (file_.Error().Failed())
+            pdfFailure(file_.Error(), fileName_);
+        throw RunTimeError(ErrNo::PathFileAccess, kSource, (fileName_ + ": the PDF cannot be written").toStdString());
+    }
+
+    QString fileName_;
+    AtomicFileDevice file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
+    bool done_ = false;
 };
 
 class PrinterOutput : public PrintJob::Output {

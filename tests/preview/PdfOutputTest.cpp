@@ -152,7 +152,9 @@ TEST_F(PdfOutputTest, KillDocAndANewDocumentAbandonTheJob) {
 TEST_F(PdfOutputTest, AFolderThatCannotBeWrittenIsReported) {
     doc.setOutput(ePrtDestPrinter);
     doc.setPdfFileName(folder.filePath("missing/report.pdf"));
-    EXPECT_EQ(raisedNumber([&] { doc.StartDoc(); }), 75);
+    EXPECT_EQ(raisedNumber([&] { doc.StartDoc(); }), 76);  // path not found
+    doc.setPdfFileName(folder.path());
+    EXPECT_EQ(raisedNumber([&] { doc.StartDoc(); }), 75);  // a folder
     doc.setPdfFileName(QString());
     EXPECT_EQ(raisedNumber([&] { doc.StartDoc(); }), 52);
 }
