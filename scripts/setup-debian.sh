@@ -11,6 +11,7 @@ packages=(
   tzdata
   adwaita-icon-theme
   shared-mime-info desktop-file-utils xdg-utils
+  fonts-liberation2 poppler-utils
 )
 
 missing=()
