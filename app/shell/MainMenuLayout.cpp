@@ -77,9 +77,7 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuMaintVigil",         // maintenance
         "mnuMaintListeModule",   // module list
         "mnuMaintAffectModule",  // module status panel
-        "mnuMaintCommModule",    // module communication settings
         "mnuConfigGest",         // configuration editor
-        "mnuConfigUsine",        // factory settings
     };
     return items;
 }

@@ -111,6 +111,8 @@ public:
     void mnuVigilRead_Click();
     void mnuVigilWrite_Click();
     void mnuConfigPc_Click();
+    void mnuConfigUsine_Click();
+    void mnuMaintCommModule_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();

@@ -20,11 +20,13 @@
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wAskForSave.h"
+#include "wConfigModule.h"
 #include "wConfigPc.h"
 #include "wHelp.h"
 #include "wMain.h"
 #include "wProgress.h"
 #include "wSplash.h"
+#include "wUsine.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
+        {"mnuConfigUsine", &wMain::mnuConfigUsine_Click},
+        {"mnuMaintCommModule", &wMain::mnuMaintCommModule_Click},
     };
     return table;
 }
@@ -232,6 +236,23 @@ void wMain::mnuConfigPc_Click() {
     TrappedCall("wMain.mnuConfigPc_Click", [&] {
         wConfigPc settings(session_->Link(), this);
         settings.RefreshConfPreview = [this] { RefreshConfPreview(); };
+        settings.exec();
+    });
+}
+
+void wMain::mnuConfigUsine_Click() {
+    TrappedCall("wMain.mnuConfigUsine_Click", [&] {
+        wUsine settings(*session_, *this, this);
+        settings.UnitCheck = [this] { return UnitCheck(); };
+        settings.exec();
+    });
+}
+
+void wMain::mnuMaintCommModule_Click() {
+    TrappedCall("wMain.mnuMaintCommModule_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wConfigModule settings(*session_, *this, this);
         settings.exec();
     });
 }
