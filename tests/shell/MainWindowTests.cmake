@@ -9,7 +9,7 @@ if(TARGET tavo_main_window)
     SOURCES MainWindowTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp PortChoiceTest.cpp
     LIBS main_window_fixture tavo_cli_core)
   tavo_add_test(NAME main_window_unit_tests LABEL gui
-    SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp
+    SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp EditingMenusTest.cpp
     LIBS main_window_fixture vigil_sim)
   # The delivered files the tests copy into their data directories.
   foreach(t main_window_tests main_window_unit_tests)
