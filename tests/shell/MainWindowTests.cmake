@@ -2,7 +2,7 @@
 if(TARGET tavo_main_window)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_library(main_window_fixture STATIC MainWindowFixture.cpp MainWindowFixture.h ModalDriver.h)
-  target_link_libraries(main_window_fixture PUBLIC tavo_main_window link_test_support GTest::gtest Qt6::Test)
+  target_link_libraries(main_window_fixture PUBLIC tavo_main_window link_test_support tavo_test_common GTest::gtest Qt6::Test)
   target_compile_definitions(main_window_fixture PUBLIC TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}")
 
   tavo_add_test(NAME main_window_tests LABEL gui
