@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <vector>
 
-#include "ConfigFileIo.h"
+#include "AtomicFileWriter.h"
+#include "FileError.h"
 #include "RunTimeError.h"
 
 namespace {
@@ -118,10 +118,14 @@ void LogoFile::Install(const Plan& plan, const QString& dataDirectory) {
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         failRead(source);
-    // The configuration files' atomic writer: a temporary file beside the target, flushed to the disk
-    // and renamed over it.
-    ConfigFileIo::WriteAtomically(QDir(dataDirectory).filePath(plan.name),
-                                  std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const QString target = QDir(dataDirectory).filePath(plan.name);
+    const AtomicFileWriter::Failure failure = AtomicFileWriter::WriteFile(target, bytes);
+    if (!failure.Failed())
+        return;
+    const long number = failure.kind == AtomicFileWriter::Failure::Kind::System
+                            ? FileError::Number(failure.error, failure.path, false)
+                            : ErrNo::PathFileAccess;
+    throw RunTimeError(number, kSource, (failure.path + ": " + failure.description).toStdString());
 }
 
 int LogoFile::RefusalText(Verdict verdict) {

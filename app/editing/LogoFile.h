@@ -36,8 +36,8 @@ public:
     // A bare name typed for a file that must already be in the data directory. "" means no logo.
     static Plan Named(const QString& name, const QString& dataDirectory);
 
-    // Copies plan.source into the data directory under plan.name, whole or not at all, when the plan
-    // says so. Raises RunTimeError (53 source not found, 70 permission denied, 61 disk full, 75 other)
+    // Copies plan.source into the data directory under plan.name, whole or not at all (the library's
+    // AtomicFileWriter), when the plan says so. Raises RunTimeError (53 source not found, 70 permission denied, 61 disk full, 75 other)
     // on failure; the data directory is then as it was.
     static void Install(const Plan& plan, const QString& dataDirectory);
 

@@ -50,7 +50,10 @@ bool ModuleCommSettings::HasAcknowledgement(int32_t type) {
 ModuleCommSettings::ModuleCommSettings(TavoComCtrl& link, int16_t unit) : link_(link), unit_(unit) {}
 
 int32_t ModuleCommSettings::Detect(int module, int32_t& type) {
-    return DetectModuleType(link_, unit_, module, type);
+    int32_t result = eCommErrNone;
+    if (const std::optional<int32_t> detected = DetecterPanneau(link_, unit_, module, &result))
+        type = *detected;
+    return result;
 }
 
 int32_t ModuleCommSettings::Fetch(int module, int32_t type, ModuleCommFields& fields) {
