@@ -69,7 +69,7 @@ void print(CliContext& ctx, int32_t type, const ModuleCommFields& f) {
 }
 
 // The type at `module`, which must be a module whose settings can be read.
-int32_t settableType(CliContext& ctx, ModuleCommSettings& comm, int module) {
+int32_t settableType(ModuleCommSettings& comm, int module) {
     int32_t type = 0;
     if (const int32_t result = comm.Detect(module, type); result != eCommErrNone)
         throw CliError(result, QString("module-settings: detecting module %1: %2").arg(module).arg(CommResultText(result)));
@@ -81,7 +81,6 @@ int32_t settableType(CliContext& ctx, ModuleCommSettings& comm, int module) {
                                              .arg(module)
                                              .arg(ModuleTypeName(static_cast<int16_t>(type)))
                                              .arg(type));
-    (void)ctx;
     return type;
 }
 
@@ -113,7 +112,7 @@ int runModuleSettings(CliContext& ctx, const QStringList& arguments) {
     const int module = static_cast<int>(ParseInteger(args[0], 1, ModuleCommSettings::ModuleCount, "MODULE"));
 
     ModuleCommSettings comm(ctx.link(), ctx.unit());
-    const int32_t type = settableType(ctx, comm, module);
+    const int32_t type = settableType(comm, module);
     const ModuleCommFields read = fetch(comm, module, type);
     if (!changes.Any()) {
         print(ctx, type, read);

@@ -77,16 +77,20 @@ LogoFile::Plan LogoFile::Choose(const QString& path, const QString& dataDirector
     plan.name = name;
     plan.source = source.absoluteFilePath();
     const QFileInfo target(QDir(dataDirectory), name);
+    const bool sameFile = target.exists() && target.canonicalFilePath() == source.canonicalFilePath();
+    // A link of that name, even a dangling one, would have the copy land where it points.
+    if (target.isSymLink() && !sameFile)
+        return refused(Verdict::ProgramFile);
     if (!target.exists()) {
         plan.copy = true;
         return plan;
     }
-    // Something of the program's, or a folder, keeps its name.
-    if (!target.isFile() || !IsPicture(target.absoluteFilePath()))
-        return refused(Verdict::ProgramFile);
-    if (target.canonicalFilePath() == source.canonicalFilePath() ||
-        sameBytes(target.absoluteFilePath(), plan.source))
+    if (!target.isFile())
+        return refused(Verdict::ProgramFile);  // a folder or a device of that name
+    if (sameFile || sameBytes(target.absoluteFilePath(), plan.source))
         return plan;
+    if (!IsPicture(target.absoluteFilePath()))
+        return refused(Verdict::ProgramFile);  // something of the program's keeps its name
     plan.copy = true;
     plan.replacesOther = true;
     return plan;

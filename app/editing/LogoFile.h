@@ -7,7 +7,8 @@
 //   - only a picture is taken: PNG, JPEG or BMP, known by its first bytes, whatever its name says;
 //   - its name may not be one of the program's own files: tavo1.dat, tavo2.dat, tavo.ini, the user
 //     guide (tavo-help.html), a history file (*.his), a hidden file; nor the name of a file of the
-//     data directory that is not a picture (a program, a configuration, a folder);
+//     data directory that is not a picture (a program, a configuration, a folder) or is a symbolic
+//     link;
 //   - a picture chosen in another folder is copied into the data directory under its own name, only
 //     when the settings are applied, through the atomic writer; replacing a different file of that
 //     name needs the user's consent; a picture already there, or the same bytes, is not copied;

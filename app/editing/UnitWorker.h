@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -24,15 +23,12 @@ public:
     UnitWorker(const UnitWorker&) = delete;
     UnitWorker& operator=(const UnitWorker&) = delete;
 
-    bool Busy() const { return busy_; }
-
     // Runs `work` on the worker thread, then `done` with its result on the window's thread. An error
     // raised by `work` is reported there under `where`, and `failed` runs instead of `done`.
     template <class R>
     void Run(const QString& where, std::function<R()> work, std::function<void(R)> done,
              std::function<void()> failed = {}) {
         Join();
-        busy_ = true;
         thread_ = std::thread([this, where, work = std::move(work), done = std::move(done),
                                failed = std::move(failed)] {
             std::optional<R> result;
@@ -62,10 +58,8 @@ private:
     void Join() {
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
             thread_.join();
-        busy_ = false;
     }
 
     QObject* window_;
     std::thread thread_;
-    std::atomic<bool> busy_{false};
 };

@@ -56,6 +56,11 @@ TEST_F(LogoRules, ChoosingAFile) {
     WriteBytes(DataFile("inside.jpg"), JpegBytes());
     ASSERT_TRUE(QDir(DataDir()).mkdir("folder.png"));
     WriteBytes(Elsewhere("folder.png"), PngBytes());
+    WriteBytes(Elsewhere("linked.png"), PngBytes('l'));
+    WriteBytes(Elsewhere("target.png"), PngBytes('t'));
+    ASSERT_TRUE(QFile::link(Elsewhere("target.png"), DataFile("linked.png")));
+    WriteBytes(Elsewhere("dangling.png"), PngBytes('d'));
+    ASSERT_TRUE(QFile::link(Elsewhere("nowhere.png"), DataFile("dangling.png")));
 
     struct Case {
         QString path;
@@ -75,6 +80,9 @@ TEST_F(LogoRules, ChoosingAFile) {
         {Elsewhere("other.png"), Verdict::Accepted, "other.png", true, true},    // a different picture
         {Elsewhere("tavo"), Verdict::ProgramFile, "", false, false},             // a program of that name
         {Elsewhere("folder.png"), Verdict::ProgramFile, "", false, false},       // a folder of that name
+        {Elsewhere("linked.png"), Verdict::ProgramFile, "", false, false},       // a link of that name
+        {Elsewhere("dangling.png"), Verdict::ProgramFile, "", false, false},     // a link to nothing
+        {DataFile("linked.png"), Verdict::Accepted, "linked.png", false, false},  // the link itself
         {DataFile("inside.jpg"), Verdict::Accepted, "inside.jpg", false, false},  // already there
         {"/etc/passwd", Verdict::NotAPicture, "", false, false},
     };
