@@ -2,6 +2,7 @@
 #include "ConfigCommands.h"
 #include "LinkCommands.h"
 #include "ModuleCommands.h"
+#include "ModuleSettingsCommand.h"
 #include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
@@ -15,6 +16,9 @@ const std::vector<CliCommand>& CliCommands() {
 
         // Settings database: settings set-password LEVEL | get TAG | set TAG VALUE.
         rows.push_back(SettingsCliCommand());
+
+        // Module communication settings: module-settings MODULE [--slave N] [--speed B] ...
+        rows.push_back(ModuleSettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         // (add their rows here)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "DataDirectory.h"
 #include "ErrorHandling.h"
 #include "Global.h"
+#include "LogoFile.h"
 #include "Passwords.h"
 #include "RunTimeError.h"
 
@@ -20,12 +22,14 @@ constexpr int kOk = 0;
 constexpr int kUsage = 64;
 constexpr int kBadData = 65;
 constexpr int kNoInput = 66;
+constexpr int kCantCreate = 73;
 constexpr int kIoError = 74;
 
 const char kUsageText[] =
     "usage: tavo-cli settings set-password factory|config|config2|operation|transmission < FILE\n"
     "       tavo-cli settings get TAG\n"
-    "       tavo-cli settings set 20|21|22|30 VALUE";
+    "       tavo-cli settings set 20|21|30 VALUE\n"
+    "       tavo-cli settings set 22 PICTURE [--replace]";
 
 const std::map<QString, int>& passwordLevels() {
     static const std::map<QString, int> levels = {
@@ -116,11 +120,51 @@ int get(const QStringList& args, QTextStream& out, QTextStream& err) {
     return kOk;
 }
 
-int set(const QStringList& args, QTextStream& err) {
+// The logo named on the command line: a path to a picture (copied into the data directory when it
+// lies elsewhere), or the bare name of a picture already there; "" for no logo.
+LogoFile::Plan logoPlan(const QString& value, const QString& dataDirectory) {
+    const bool bareName = !value.contains('/') && !value.contains('\\');
+    if (bareName && !QFileInfo::exists(value))
+        return LogoFile::Named(value, dataDirectory);
+    return LogoFile::Choose(value, dataDirectory);
+}
+
+// Tag 22 follows the logo's rules (LogoFile.h): a picture, not named as one of the program's files,
+// kept in the data directory, stored by its bare name. A different file of that name in the data
+// directory is replaced only with --replace.
+int setLogo(const QString& value, bool replace, QTextStream& err) {
+    const QString dataDirectory = DataDirectory::Path();
+    const LogoFile::Plan plan = logoPlan(value, dataDirectory);
+    if (plan.verdict != LogoFile::Verdict::Accepted)
+        return fail(err, kBadData, QString("the logo %1 is refused: %2").arg(value, LogoFile::RefusalReason(plan.verdict)));
+    if (plan.replacesOther && !replace)
+        return fail(err, kBadData,
+                    QString("a different file named %1 is in the data directory %2; --replace replaces it")
+                        .arg(plan.name, dataDirectory));
+    try {
+        LogoFile::Install(plan, dataDirectory);
+    } catch (const RunTimeError& e) {
+        return fail(err, e.number() == ErrNo::FileNotFound ? kNoInput : kCantCreate,
+                    QString("cannot copy the logo: %1").arg(QString::fromStdString(e.description())));
+    }
+    try {
+        if (!WriteConfig("22", plan.name))
+            return fail(err, kBadData, "the settings database has no row for tag 22");
+    } catch (const RunTimeError& e) {
+        return engineFailure(err, e);
+    }
+    return kOk;
+}
+
+int set(const QStringList& arguments, QTextStream& err) {
+    QStringList args = arguments;
+    const bool replace = args.removeAll("--replace") > 0;
     if (args.size() != 3) return usage(err, "set takes a tag and a value");
     const std::optional<int> tag = tagOf(args[1]);
     if (!tag || !isSettableTag(*tag))
         return usage(err, "only tags 20, 21, 22 and 30 can be set; passwords use set-password");
+    if (replace && *tag != 22) return usage(err, "--replace belongs to the logo (tag 22)");
+    if (*tag == 22) return setLogo(args[2], replace, err);
     QString value = args[2];
     // The address is kept with Windows line ends, as the factory settings store it.
     if (*tag == 21) value.replace("\r\n", "\n").replace('\n', "\r\n");

@@ -150,8 +150,16 @@ ModuleSettings ModuleBus::Settings(int module) const {
     return fresh;
 }
 
-void ModuleBus::ApplySettings(int module, int configuredType, const ModuleSettings& settings) {
+void ModuleBus::SetSettings(int module, const ModuleSettings& settings) {
     if (!ValidModule(module))
+        return;
+    ModuleSettings kept = settings;
+    kept.slave = static_cast<uint16_t>(module);
+    settings_[module] = kept;
+}
+
+void ModuleBus::ApplySettings(int module, int configuredType, const ModuleSettings& settings) {
+    if (!ValidModule(module) || DetectedType(module, configuredType) == 0)
         return;
     const int target = settings.slave;
     if (target != module && ValidModule(target)) {
@@ -161,9 +169,7 @@ void ModuleBus::ApplySettings(int module, int configuredType, const ModuleSettin
         settings_[target] = settings;
         return;
     }
-    ModuleSettings kept = settings;
-    kept.slave = static_cast<uint16_t>(module);
-    settings_[module] = kept;
+    SetSettings(module, settings);
 }
 
 std::vector<uint16_t> ModuleBus::StatusBlock(int module, int detectedType, Clock::time_point now) const {

@@ -59,8 +59,15 @@ public:
     void ClearDetectedType(int module);
     int DetectedType(int module, int configuredType) const;
 
+    // The settings of the module at `module`: those it took last, else acknowledgement 0, speed code
+    // 254, reserved 0, slave number `module`, bus controller 0.
     ModuleSettings Settings(int module) const;
-    // The module at `module` takes new settings; a new slave number moves it to that address.
+    // The module at `module` holds these settings, as if it had been set so earlier (a speed code
+    // outside the list, a reserved word); its slave number stays `module`.
+    void SetSettings(int module, const ModuleSettings& settings);
+    // The module at `module` takes new settings; a new slave number moves it to that address: a
+    // detection there then finds its type, and nothing (type 0) at the old one. A module already at
+    // the new address is no longer seen. Nothing happens when no module answers at `module`.
     void ApplySettings(int module, int configuredType, const ModuleSettings& settings);
 
     // The 27-word module status block: module number, detected type, the 24 lamp codes two per word

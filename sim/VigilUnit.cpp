@@ -236,7 +236,10 @@ void VigilUnit::PollingOn(const UnitCommand&, SteadyClock::time_point) {
     polling_ = true;
 }
 
+// A module that does not answer gives nothing: registers 4..8 keep what they held.
 void VigilUnit::FetchModuleSettings(const UnitCommand& c, SteadyClock::time_point) {
+    if (bus_.DetectedType(c.param1, ConfigMemory::ConfiguredType(memory_, c.param1)) == 0)
+        return;
     memory_.Write(kReply, bus_.Settings(c.param1).Words());
 }
 

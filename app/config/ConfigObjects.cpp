@@ -42,6 +42,14 @@ QByteArray unpackBytes(const ConfigObjects::Words& words, size_t first, size_t c
     return bytes;
 }
 
+// A text of the image as the unit holds it, and back, after the image's coding.
+QByteArray toUnit(const VigilMemClass& image, const QByteArray& text) {
+    return image.TextCoding() == UnitTextCoding::Raw ? text : AnsiToOem(text);
+}
+QByteArray fromUnit(const VigilMemClass& image, const QByteArray& text) {
+    return image.TextCoding() == UnitTextCoding::Raw ? text : OemToAnsi(text);
+}
+
 void checkSpecialText(int number) {
     if (number < 0 || number >= L::SpecialTextCount) {
         throw RunTimeError(ErrNo::SubscriptOutOfRange, "VigilMemClass", "special text number out of range");
@@ -113,12 +121,12 @@ void ConfigObjects::PutPrinterCodes(VigilMemClass& image, const Words& words) {
 
 ConfigObjects::Words ConfigObjects::LibraryTextWordsOf(const VigilMemClass& image, int i) {
     const auto* field = reinterpret_cast<const char*>(image.bytes_.data() + L::LibraryTextAt(i));
-    return packBytes(AnsiToOem(QByteArray(field, L::LibraryTextSize)));
+    return packBytes(toUnit(image, QByteArray(field, L::LibraryTextSize)));
 }
 
 void ConfigObjects::PutLibraryText(VigilMemClass& image, int i, const Words& words) {
     image.putField(L::LibraryTextAt(i), L::LibraryTextSize,
-                   OemToAnsi(unpackBytes(words, 0, LibraryTextWords)));
+                   fromUnit(image, unpackBytes(words, 0, LibraryTextWords)));
 }
 
 void ConfigObjects::ClearLibraryText(VigilMemClass& image, int i) {
@@ -132,7 +140,7 @@ ConfigObjects::Words ConfigObjects::ScribWordsOf(const VigilMemClass& image, int
     const int16_t special = image.word(record + 2);
     checkSpecialText(special);
     const auto* text = reinterpret_cast<const char*>(image.bytes_.data() + L::SpecialTextAt(special));
-    const QByteArray unitText = AnsiToOem(QByteArray(text, L::SpecialTextSize));
+    const QByteArray unitText = toUnit(image, QByteArray(text, L::SpecialTextSize));
 
     Words words{pair(image.bytes_[record], image.bytes_[record + 1]), special};
     const Words textWords = packBytes(unitText.left(2 * (ScribWords - 3)));  // characters 1..60
@@ -148,7 +156,7 @@ void ConfigObjects::PutScrib(VigilMemClass& image, int module, int channel, cons
     image.putWord(record + 2, static_cast<int16_t>(words.at(1)));
     const int special = static_cast<int16_t>(words.at(1));
     checkSpecialText(special);
-    const QByteArray text = OemToAnsi(unpackBytes(words, 2, ScribWords - 2)).left(L::SpecialTextSize);
+    const QByteArray text = fromUnit(image, unpackBytes(words, 2, ScribWords - 2)).left(L::SpecialTextSize);
     std::copy(text.begin(), text.end(), image.bytes_.begin() + L::SpecialTextAt(special));
 }
 

@@ -9,7 +9,8 @@ class VigilMemClass;
 // whole at that address (the 20-word printer codes at 0x1003 and the one-word field at 0x1004 do not
 // overlap). Here: their addresses and lengths, and how an image's fields become their register words
 // and back. Two bytes or two characters share a word low byte first; texts travel in the unit's code
-// page 437 (printer codes are raw bytes).
+// page 437 (printer codes are raw bytes), converted from and to the image's code page 1252 unless the
+// image's text coding is Raw.
 //
 // The decoders store what the unit sent as it is, without the property checks and without touching
 // the modified flag (a read that stops half way must leave the flag alone).

@@ -9,6 +9,17 @@
 
 class TavoComCtrl;
 
+// How the texts of a transfer cross between an image and the unit.
+enum class UnitTextCoding {
+    // The image holds PC bytes (code page 1252), the unit its own (code page 437): converted both
+    // ways. The two pages do not map one to one, so a text read and written back may change.
+    Converted,
+    // The image holds the unit's own bytes, moved unchanged both ways: for an image that only carries
+    // the unit's configuration back to it, whose texts must come back byte for byte. Such an image is
+    // not for showing, editing or saving.
+    Raw,
+};
+
 // The in-memory image of a Vigil central unit's whole configuration: port speeds, printer options and
 // control codes, the library of short texts, the scribe (event printing) record of every channel with
 // the pool of special texts, the type of each of the 64 module slots, the configuration byte of each
@@ -115,6 +126,10 @@ public:
     int32_t ReadFromVigil(int16_t slave);
     int32_t SaveToVigil(int16_t slave);
 
+    // How the image's transfers carry texts; Converted unless set. Copies keep it.
+    UnitTextCoding TextCoding() const { return textCoding_; }
+    void setTextCoding(UnitTextCoding coding) { textCoding_ = coding; }
+
     // The image as its file holds it (reserved word 0).
     const std::vector<uint8_t>& FileBytes() const { return bytes_; }
 
@@ -154,5 +169,6 @@ private:
     bool modified_ = false;
     QString filename_;
     TavoComCtrl* link_ = nullptr;
+    UnitTextCoding textCoding_ = UnitTextCoding::Converted;
     Events events_;
 };

@@ -75,8 +75,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuTrans",              // event monitor
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
-        "mnuMaintCommModule",    // module communication settings
-        "mnuConfigUsine",        // factory settings
     };
     return items;
 }

@@ -115,6 +115,8 @@ public:
     void mnuMaintVigil_Click();
     void mnuMaintListeModule_Click();
     void mnuMaintAffectModule_Click();
+    void mnuConfigUsine_Click();
+    void mnuMaintCommModule_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();

@@ -23,6 +23,7 @@
 #include "VigilMemClass.h"
 #include "wAskForSave.h"
 #include "wConfigGest.h"
+#include "wConfigModule.h"
 #include "wConfigPc.h"
 #include "wEtatModule.h"
 #include "wHelp.h"
@@ -31,6 +32,7 @@
 #include "wMaintenance.h"
 #include "wProgress.h"
 #include "wSplash.h"
+#include "wUsine.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuMaintVigil", &wMain::mnuMaintVigil_Click},
         {"mnuMaintListeModule", &wMain::mnuMaintListeModule_Click},
         {"mnuMaintAffectModule", &wMain::mnuMaintAffectModule_Click},
+        {"mnuConfigUsine", &wMain::mnuConfigUsine_Click},
+        {"mnuMaintCommModule", &wMain::mnuMaintCommModule_Click},
     };
     return table;
 }
@@ -291,6 +295,23 @@ void wMain::mnuMaintAffectModule_Click() {
             return;
         wEtatModule status(*session_, *this, this);
         status.exec();
+    });
+}
+
+void wMain::mnuConfigUsine_Click() {
+    TrappedCall("wMain.mnuConfigUsine_Click", [&] {
+        wUsine settings(*session_, *this, this);
+        settings.UnitCheck = [this] { return UnitCheck(); };
+        settings.exec();
+    });
+}
+
+void wMain::mnuMaintCommModule_Click() {
+    TrappedCall("wMain.mnuMaintCommModule_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wConfigModule settings(*session_, *this, this);
+        settings.exec();
     });
 }
 

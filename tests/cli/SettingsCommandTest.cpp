@@ -85,9 +85,65 @@ TEST_F(SettingsCommand, ReadsAndWritesCompanySettings) {
     EXPECT_EQ(Run({"set", "30", "0"}), 0);
     EXPECT_EQ(GetConfig("30"), "0");
 
+    QFile logo(DataFile("logo.png"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(24, 'p'));
+    logo.close();
     EXPECT_EQ(Run({"set", "22", "logo.png"}), 65);  // the fixture lacks row 22
     EXPECT_TRUE(err_.contains("no row for tag 22")) << err_.toStdString();
     EXPECT_EQ(err_.count('\n'), 1);
+}
+
+// The logo follows the program's rules: a picture, not named as one of the program's files, copied into
+// the data directory, stored by its bare name.
+TEST_F(SettingsCommand, LogoRules) {
+    CloseStores();
+    ASSERT_TRUE(QFile::remove(DataFile("tavo2.dat")));
+    ASSERT_TRUE(QFile::copy(DELIVERED_SETTINGS_DB, DataFile("tavo2.dat")));
+    QFile::setPermissions(DataFile("tavo2.dat"), QFile::ReadOwner | QFile::WriteOwner);
+    QTemporaryDir elsewhere;
+    QTemporaryDir other;
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(24, 'a');
+    const QByteArray otherPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(24, 'b');
+    write(elsewhere.filePath("acme.png"), png);
+    write(other.filePath("acme.png"), otherPng);
+    write(elsewhere.filePath("tavo2.dat"), png);
+    write(DataFile("inside.png"), otherPng);
+
+    struct Case {
+        QStringList args;
+        int status;
+        const char* stored;  // tag 22 afterwards
+    };
+    const Case cases[] = {
+        {{"set", "22", "../../etc/passwd"}, 65, ""},
+        {{"set", "22", "/etc/passwd"}, 65, ""},
+        {{"set", "22", elsewhere.filePath("tavo2.dat")}, 65, ""},
+        {{"set", "22", "absent.png"}, 65, ""},
+        {{"set", "22", elsewhere.filePath("acme.png")}, 0, "acme.png"},
+        {{"set", "22", other.filePath("acme.png")}, 65, "acme.png"},  // a different acme.png is there
+        {{"set", "22", other.filePath("acme.png"), "--replace"}, 0, "acme.png"},
+        {{"set", "22", "inside.png"}, 0, "inside.png"},
+        {{"set", "22", ""}, 0, ""},
+        {{"set", "20", "x", "--replace"}, 64, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(Run(c.args), c.status) << err_.toStdString();
+        EXPECT_EQ(GetConfig("22"), c.stored);
+        if (c.status == 65) {
+            EXPECT_EQ(err_.count('\n'), 1);
+        }
+    }
+    QFile copied(DataFile("acme.png"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), otherPng);
+    EXPECT_EQ(GetConfig("20"), "");
 }
 
 TEST_F(SettingsCommand, MissingDatabaseIsAnIoError) {

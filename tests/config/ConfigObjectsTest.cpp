@@ -102,6 +102,44 @@ TEST(ConfigObjects, LibraryTextsTravelInTheUnitsCodePage) {
     EXPECT_EQ(read.TexteStandard(3), "");
 }
 
+// Every non-zero byte value read from the unit into a raw image goes back to the unit unchanged, in
+// library texts and in special texts; the converted coding does not keep them all.
+TEST(ConfigObjects, RawImageMovesTheUnitsBytesUnchanged) {
+    auto unitBytes = [](int first, int count) {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i) bytes.append(static_cast<char>(1 + (first + i) % 255));
+        return bytes;
+    };
+    auto pack = [](const QByteArray& bytes, int words) {
+        Words packed(words, 0);
+        for (int i = 0; i < bytes.size(); ++i)
+            packed[i / 2] |= static_cast<uint8_t>(bytes[i]) << (8 * (i % 2));
+        return packed;
+    };
+    VigilMemClass raw;
+    raw.setTextCoding(UnitTextCoding::Raw);
+    VigilMemClass converted;
+    int changedByConversion = 0;
+    for (int first = 0; first < 255; first += 11) {
+        const Words library = pack(unitBytes(first, 11), 6);
+        ConfigObjects::PutLibraryText(raw, 0, library);
+        EXPECT_EQ(ConfigObjects::LibraryTextWordsOf(raw, 0), library) << first;
+        ConfigObjects::PutLibraryText(converted, 0, library);
+        changedByConversion += ConfigObjects::LibraryTextWordsOf(converted, 0) != library;
+    }
+    for (int first = 0; first < 255; first += 60) {
+        Words scrib{0x0045, 7};
+        const Words text = pack(unitBytes(first, 60), 30);
+        scrib.insert(scrib.end(), text.begin(), text.end());
+        scrib.push_back(0);
+        ConfigObjects::PutScrib(raw, 3, 4, scrib);
+        EXPECT_EQ(ConfigObjects::ScribWordsOf(raw, 3, 4), scrib) << first;
+    }
+    EXPECT_GT(changedByConversion, 0);
+    VigilMemClass copy = raw;
+    EXPECT_EQ(copy.TextCoding(), UnitTextCoding::Raw);
+}
+
 TEST(ConfigObjects, ScribRecordCarriesTheSpecialTextItNames) {
     VigilMemClass img;
     img.setScribStdText(1, 2, 5);

@@ -10,7 +10,7 @@ if(TARGET tavo_main_window)
             PlacementTest.cpp
     LIBS main_window_fixture tavo_cli_core)
   tavo_add_test(NAME main_window_unit_tests LABEL gui
-    SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp
+    SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp EditingMenusTest.cpp
     LIBS main_window_fixture vigil_sim)
   target_compile_definitions(main_window_tests PRIVATE TAVO_PROGRAM="$<TARGET_FILE:tavo>")
   add_dependencies(main_window_tests tavo)

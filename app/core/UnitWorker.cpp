@@ -40,18 +40,21 @@ void UnitWorker::Run() {
         Completion completion;
         long errorNumber = 0;
         try {
-            completion = task();
+            completion = task.run();
         } catch (const std::exception& e) {
             errorNumber = ErrorNumberOf(e);
         }
         QMetaObject::invokeMethod(
             this,
-            [this, completion, errorNumber] {
+            [this, completion, errorNumber, where = task.where, failed = task.failed] {
                 --pending_;
-                if (errorNumber != 0)
-                    ReportError("UnitWorker.Run", errorNumber);
-                else if (completion)
+                if (errorNumber != 0) {
+                    ReportError(where, errorNumber);
+                    if (failed)
+                        failed();
+                } else if (completion) {
                     completion();
+                }
             },
             Qt::QueuedConnection);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,9 +24,12 @@ public:
     ~UnitWorker() override;
 
     // Runs job() on the worker, then done(result) (done() for a job without result) on this object's
-    // thread. A job that throws is reported as "UnitWorker.Run" and its `done` is not called.
+    // thread. A job that throws is reported under `where` ("UnitWorker.Run" by default) on this
+    // object's thread; its `done` is not called, `failed` is when given.
     template <class Job, class Done>
     void Post(Job job, Done done);
+    template <class Job, class Done>
+    void Post(const QString& where, Job job, Done done, std::function<void()> failed = {});
 
     // True from a Post until its `done` has run: the window's timers skip their tick meanwhile.
     bool Busy() const { return pending_ > 0; }
@@ -33,7 +37,11 @@ public:
 
 private:
     using Completion = std::function<void()>;
-    using Task = std::function<Completion()>;
+    struct Task {
+        std::function<Completion()> run;
+        QString where;
+        std::function<void()> failed;
+    };
 
     void Enqueue(Task task);
     void Run();
@@ -48,8 +56,13 @@ private:
 
 template <class Job, class Done>
 void UnitWorker::Post(Job job, Done done) {
+    Post(QStringLiteral("UnitWorker.Run"), std::move(job), std::move(done));
+}
+
+template <class Job, class Done>
+void UnitWorker::Post(const QString& where, Job job, Done done, std::function<void()> failed) {
     using Result = std::invoke_result_t<Job&>;
-    Enqueue([job = std::move(job), done = std::move(done)]() mutable -> Completion {
+    auto run = [job = std::move(job), done = std::move(done)]() mutable -> Completion {
         if constexpr (std::is_void_v<Result>) {
             job();
             return [done]() mutable { done(); };
@@ -57,5 +70,6 @@ void UnitWorker::Post(Job job, Done done) {
             Result result = job();
             return [done, result]() mutable { done(result); };
         }
-    });
+    };
+    Enqueue(Task{std::move(run), where, std::move(failed)});
 }
