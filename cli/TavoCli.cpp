@@ -66,11 +66,27 @@ int runCommand(const CommandLine& line, QTextStream& out, QTextStream& err, QTex
     }
 }
 
+// A settings database that cannot be read ends the run with 74, never with an empty setting.
+class SettingsFailureExit {
+public:
+    SettingsFailureExit()
+        : previous_(SetConfigFatalHook([] {
+              throw CliError(CliExit::IoErr, "cannot read the settings database " + SettingsDatabasePath());
+          })) {}
+    ~SettingsFailureExit() { SetConfigFatalHook(previous_); }
+    SettingsFailureExit(const SettingsFailureExit&) = delete;
+    SettingsFailureExit& operator=(const SettingsFailureExit&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
+
 }  // namespace
 
 int RunTavoCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in,
                LinkOpener opener) {
     OneLineErrorSink sink(err);
+    SettingsFailureExit settingsFailure;
     auto holder = std::make_shared<std::unique_ptr<CliLink>>();
     if (!opener)
         opener = defaultOpener(holder);
