@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "CliRun.h"
@@ -81,6 +85,23 @@ TEST_F(ConfigCommands, FileErrorsHaveTheirExitStatusAndOneLine) {
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// A FIFO, a device or a folder given as a configuration file: 66 at once, nothing waited on, nothing
+// sent to the unit.
+TEST_F(ConfigCommands, InputFilesMustBeRegularFiles) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.cfg")).constData(), 0600), 0);
+    QDir(dir_.path()).mkdir("folder.cfg");
+    for (const QString& command : {"dump-config", "write-config"}) {
+        for (const QString& file : {path("fifo.cfg"), QString("/dev/null"), path("folder.cfg")}) {
+            QElapsedTimer clock;
+            clock.start();
+            const CliRun r = RunCli({"--device", "/nonexistent", command, file});
+            EXPECT_EQ(r.status, 66) << command.toStdString() << " " << file.toStdString();
+            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        }
     }
 }
 

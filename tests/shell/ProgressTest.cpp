@@ -50,7 +50,7 @@ public:
     std::thread::id transferThread;
 
 protected:
-    int32_t Transfer() override {
+    int32_t Transfer(TransferOutcome&) override {
         transferThread = std::this_thread::get_id();
         return body_(*this);
     }
