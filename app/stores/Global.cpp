@@ -200,7 +200,9 @@ QStringList OfferedLanguages() {
     return offered;
 }
 
-QString GetConfig(const QString& tag) {
+QString GetConfig(const QString& tag) { return LookupConfig(tag).value_or(QString()); }
+
+std::optional<QString> LookupConfig(const QString& tag) {
     // A settings database that cannot be opened, decrypted or read (an empty file has no T_Config)
     // is fatal: its "" would read as "no password" and open every level.
     bool unreadable = true;
@@ -223,6 +225,7 @@ QString GetConfig(const QString& tag) {
             hook = stores().fatalHook;
         }
         hook ? hook() : defaultFatalHook();
+        return std::nullopt;
     }
     return value;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "IniFile.h"
 
@@ -49,6 +50,9 @@ QStringList OfferedLanguages();
 // read) the error is reported and the fatal hook runs: never an empty value that would pass for an
 // empty password.
 QString GetConfig(const QString& tag);
+// The same, with no value when the database could not be read (after the report and the fatal hook,
+// when the hook returns): what decides on access must tell "empty" from "unreadable".
+std::optional<QString> LookupConfig(const QString& tag);
 // What GetConfig does when the settings database cannot be opened or read, after the report. The default
 // ends the program with exit status 1; a hook that returns makes GetConfig return "". Returns the
 // previous hook; an empty hook restores the default.
