@@ -112,7 +112,7 @@ QString TavoCliUsage() {
         "  --baud N        serial speed (else the ini file's, else 9600)\n"
         "  --unit N        unit number, 1..254 (default 1)\n"
         "  --timeout MS    time-out of one attempt (default 1000)\n"
-        "  --retries N     attempts of a read (default 3)\n"
+        "  --retries N     attempts of a read or of a register write (default 3; a command is sent once)\n"
         "  --data-dir DIR  data directory (else TAVO_DATA_DIR, else the default one)\n"
         "\n"
         "commands:\n";
