@@ -12,6 +12,7 @@ inline constexpr int DataErr = 65;     // bad data file
 inline constexpr int NoInput = 66;     // input file missing or unreadable
 inline constexpr int CantCreate = 73;  // output file cannot be created
 inline constexpr int IoErr = 74;       // any other input/output error (the serial port)
+inline constexpr int Config = 78;      // a bad setting in the ini file
 }  // namespace CliExit
 
 // Ends a command with an exit status and one line for stderr (without the "tavo-cli: " prefix).

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr long kDeviceIo = 57;
-constexpr long kDiskFull = 61;
+constexpr long kDeviceIo = ErrNo::DeviceIo;
+constexpr long kDiskFull = ErrNo::DiskFull;
 
 const char* const kSource = "VigilMemClass";
 

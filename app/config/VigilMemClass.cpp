@@ -16,9 +16,8 @@ constexpr std::array<int32_t, 19> kSpeeds = {50,   75,   110,  134,  150,  300, 
                                              2400, 3600, 4800, 7200, 9600, 19200, 38400, 56000, 112000};
 constexpr int16_t kDefaultSpeedIndex = 14;        // 9600 bauds
 constexpr uint16_t kDefaultPrinterWord = 0xFF0E;  // 9600 bauds, ImpGestion on
-constexpr long kObjectNotSet = 91;                // a transfer without a link
+constexpr long kObjectNotSet = ErrNo::ObjectNotSet;               // a transfer without a link
 
-std::atomic<TavoComCtrl*> gDefaultLink{nullptr};
 
 // Position of bauds in the speed table, -1 when it is not there.
 int speedPosition(int32_t bauds) {
@@ -38,18 +37,12 @@ long reportFailure(const QString& where, const std::exception& e) {
 }  // namespace
 
 VigilMemClass::VigilMemClass(TavoComCtrl* link)
-    : bytes_(L::FileSize, 0), link_(link ? link : gDefaultLink.load()) {
+    : bytes_(L::FileSize, 0), link_(link) {
     putWord(L::SpeedIndexE, kDefaultSpeedIndex);
     putWord(L::SpeedIndexM, kDefaultSpeedIndex);
     putWord(L::PrinterWord, static_cast<int16_t>(kDefaultPrinterWord));
 }
 
-void VigilMemClass::SetDefaultLink(TavoComCtrl* link) {
-    gDefaultLink.store(link);
-}
-TavoComCtrl* VigilMemClass::DefaultLink() {
-    return gDefaultLink.load();
-}
 const std::array<int32_t, 19>& VigilMemClass::SpeedTable() {
     return kSpeeds;
 }

@@ -35,12 +35,9 @@ public:
     using AvancHandler = std::function<void(float percent)>;
     using PhaseHandler = std::function<void(const QString& text)>;
 
-    // The image uses `link` for its transfers; without one, the process-wide default link at the time
-    // of creation (SetDefaultLink), which may be none.
+    // The image uses `link` for its transfers; it may have none (a file's image).
     explicit VigilMemClass(TavoComCtrl* link = nullptr);
 
-    static void SetDefaultLink(TavoComCtrl* link);
-    static TavoComCtrl* DefaultLink();
     TavoComCtrl* Link() const { return link_; }
     void setLink(TavoComCtrl* link) { link_ = link; }
 

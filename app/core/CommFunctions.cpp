@@ -160,7 +160,7 @@ int32_t GetTime(TavoComCtrl& link, int16_t unit, QDateTime& out) {
 int32_t SetTime(TavoComCtrl& link, int16_t unit, const QDateTime& time) {
     return trappedExchange("SetTime", [&]() -> int32_t {
         if (!time.isValid())
-            throw RunTimeError(5, "Tavo", "Invalid procedure call or argument");
+            throw RunTimeError(ErrNo::InvalidCall, "Tavo", "Invalid procedure call or argument");
         const QDate d = time.date();
         const QTime t = time.time();
         std::vector<int32_t> clock = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};

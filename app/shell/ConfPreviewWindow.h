@@ -3,7 +3,7 @@
 class VigilMemClass;
 
 // The window of the configuration report on screen (wPreview) implements this interface; the main
-// window finds it among the open windows after every change of its configuration image.
+// window finds it among its windows after every change of the session's configuration image.
 class ConfPreviewWindow {
 public:
     virtual ~ConfPreviewWindow() = default;
@@ -16,7 +16,3 @@ protected:
     ConfPreviewWindow(const ConfPreviewWindow&) = default;
     ConfPreviewWindow& operator=(const ConfPreviewWindow&) = default;
 };
-
-// Redraws the configuration preview with the main window's gclsConf when that window is open;
-// nothing otherwise. Errors are reported as "Global.RefreshConfPreview".
-void RefreshConfPreview();

@@ -1,6 +1,6 @@
 # The main window and the tavo program. Included from this folder's CMakeLists.txt.
 add_library(tavo_main_window STATIC
-  ConfPreviewWindow.cpp ConfPreviewWindow.h
+  ConfPreviewWindow.h
   MainMenuLayout.cpp MainMenuLayout.h
   ToolbarImages.cpp ToolbarImages.h
   ToolbarPrintTarget.h

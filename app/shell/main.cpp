@@ -12,25 +12,14 @@
 #include <memory>
 
 #include "DataDirectory.h"
-#include "ProgramFiles.h"
 #include "QtMessageBoxes.h"
 #include "ToolbarImages.h"
-#include "VigilSimulator.h"
+#include "SimulatedUnit.h"
 #include "wMain.h"
 
 namespace {
 
 constexpr int kUsageError = 64;
-
-std::unique_ptr<VigilSimulator> startSimulator(QString& device) {
-    VigilSimulator::Options options;
-    options.configFile = ProgramFile("demo.cfg", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
-    options.scenarioFile =
-        ProgramFile("demo-events.scn", ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
-    auto simulator = std::make_unique<VigilSimulator>(options);
-    device = QString::fromStdString(simulator->StartPty());
-    return simulator;
-}
 
 int usageError(const QString& why) {
     QTextStream(stderr) << "tavo: " << why << "\nUsage: tavo [--simulate] [--device PATH] [--data-dir DIR]"
@@ -72,10 +61,11 @@ int main(int argc, char** argv) {
     ToolbarImages::ChooseIconTheme();
 
     QString devicePath = parser.value(device);
-    std::unique_ptr<VigilSimulator> simulator;
+    std::unique_ptr<SimulatedUnit> simulator;
     if (parser.isSet(simulate)) {
         try {
-            simulator = startSimulator(devicePath);
+            simulator = std::make_unique<SimulatedUnit>();
+            devicePath = simulator->Device();
         } catch (const std::exception& e) {
             QTextStream(stderr) << "tavo: cannot start the simulated unit: " << e.what() << Qt::endl;
             return 1;
@@ -87,8 +77,5 @@ int main(int argc, char** argv) {
         window.setDeviceOverride(devicePath);
     if (!window.Load())
         return 1;
-    const int status = app.exec();
-    if (simulator)
-        simulator->Stop();
-    return status;
+    return app.exec();
 }

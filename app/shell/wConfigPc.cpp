@@ -16,11 +16,12 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "DataDirectory.h"
-#include "Divers.h"
+#include "CommunicationSettings.h"
 #include "ErrorHandling.h"
 #include "FilesPaths.h"
+#include "GeneralSettings.h"
 #include "Global.h"
+#include "HistoFilesSettings.h"
 #include "Nationality.h"
 #include "Passwords.h"
 #include "RunTimeError.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kPortCount = 8;  // the list offers ports 1 to 8; others may be typed
-constexpr int kAckLinesMax = 500;
+constexpr int kAckLinesMax = HistoFilesSettings::DefaultAckMax;
 const char* const kBauds[] = {"9600", "4800", "2400", "1200"};
 
 // The password page p (2, 3, 4) keeps its old, new and confirmation boxes at 3(p-2), +1, +2.
@@ -213,13 +214,11 @@ void wConfigPc::loadSettings() {
     cboLanguage->setCurrentIndex(current >= 0 ? int(current) : (languages.isEmpty() ? -1 : 0));
     portChanged_ = baudsChanged_ = languageChanged_ = false;
 
-    txtHistoDir->setText(GetIniParam("HistoFiles", "Path", DataDirectory::Path()));
-    QVariant period = GetIniParam("HistoFiles", "Period", "1").toInt();
-    DiversInstance().Borner(period, 0, 2);
-    optHistoPeriod[period.toInt()]->setChecked(true);
+    txtHistoDir->setText(HistoFilesSettings::ReadPath());
+    optHistoPeriod[HistoFilesSettings::ReadPeriod()]->setChecked(true);
 
     txtAckLines->setMaximum(kAckLinesMax);
-    txtAckLines->setValue(GetIniParam("HistoFiles", "AckMax", "500").toInt());
+    txtAckLines->setValue(HistoFilesSettings::ReadAckMax());
     ackChanged_ = false;
     cmdButtons[2]->setEnabled(false);
 }
@@ -320,21 +319,21 @@ bool wConfigPc::applyPage1() {
     if (portChanged_) {
         const std::optional<int> port = PortNumberOf(cboPort->currentText());
         if (!port)
-            throw RunTimeError(13, "wConfigPc", "Type mismatch");
+            throw RunTimeError(ErrNo::TypeMismatch, "wConfigPc", "Type mismatch");
         if (!setLinkPort(*port))
             return false;
-        SetIniParam("Communication", "Port", QString::number(ComCtrl.CommPort()));
+        CommunicationSettings::WritePort(ComCtrl.CommPort());
         portChanged_ = false;
     }
     if (baudsChanged_) {
         ComCtrl.setCommBauds(cboBauds->currentText().toInt());
-        SetIniParam("Communication", "Bauds", QString::number(ComCtrl.CommBauds()));
+        CommunicationSettings::WriteBauds(ComCtrl.CommBauds());
         baudsChanged_ = false;
     }
     if (languageChanged_) {
         const QString language = cboLanguage->currentText();
         SetCurrentLanguage(language);
-        SetIniParam("General", "Language", language);
+        GeneralSettings::WriteLanguage(language);
         languageChanged_ = false;
         ApplyNationalityToAllWindows();
         if (RefreshConfPreview)
@@ -379,13 +378,12 @@ bool wConfigPc::applyPasswordPage(int page) {
 }
 
 void wConfigPc::applyPage5() {
-    SetIniParam("HistoFiles", "Path", txtHistoDir->text());
+    HistoFilesSettings::WritePath(txtHistoDir->text());
     for (int i = 0; i < 3; ++i)
         if (optHistoPeriod[i]->isChecked())
-            SetIniParam("HistoFiles", "Period", QString::number(i));
+            HistoFilesSettings::WritePeriod(i);
     if (ackChanged_) {
-        const int lines = txtAckLines->value();
-        SetIniParam("HistoFiles", "AckMax", QString::number(lines == 0 ? kAckLinesMax : lines));
+        HistoFilesSettings::WriteAckMax(txtAckLines->value());
         ackChanged_ = false;
     }
 }

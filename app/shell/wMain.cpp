@@ -19,13 +19,12 @@
 #include "MostRecentFilesClass.h"
 #include "ProgramFiles.h"
 #include "TavoComCtrl.h"
+#include "TavoSession.h"
 #include "ToolbarImages.h"
 #include "VigilMemClass.h"
 #include "wHelp.h"
 
 namespace {
-
-wMain* gMainWindow = nullptr;
 
 bool isSeparatorItem(const QAction* item) {
     return item->isSeparator();
@@ -34,15 +33,10 @@ bool isSeparatorItem(const QAction* item) {
 }  // namespace
 
 wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
-    : QMainWindow(parent),
-      ComCtrl_(link ? std::move(link) : std::make_unique<TavoComCtrl>()),
-      mclsMRU_(std::make_unique<MostRecentFilesClass>()) {
+    : QMainWindow(parent), session_(std::make_unique<TavoSession>(std::move(link))) {
     setObjectName("wMain");
     setWindowTitle("TAVO");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // The link's design settings on this window: 3 attempts of 2 s each.
-    ComCtrl_->ReadProperties(TavoComProperties{ComCtrl_->CommPort(), ComCtrl_->CommBauds(), 3, 2000});
-    gclsConf_ = std::make_unique<VigilMemClass>(ComCtrl_.get());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("mdiArea");
     setCentralWidget(mdiArea_);
@@ -50,19 +44,14 @@ wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
     buildToolbar();
     buildStatusBar();
     connectCommands();
-    mclsMRU_->setChangedHandler([this] { showRecentFiles(); });
-    gMainWindow = this;
+    session_->RecentFiles().setChangedHandler([this] { showRecentFiles(); });
+    connect(session_.get(), &TavoSession::unitChanged, this, &wMain::showUnitNumber);
+    connect(session_.get(), &TavoSession::configurationChanged, this, &wMain::RefreshConfPreview);
 }
 
 wMain::~wMain() {
-    if (gMainWindow == this)
-        gMainWindow = nullptr;
     if (help_)
         delete help_.data();
-}
-
-wMain* wMain::Instance() {
-    return gMainWindow;
 }
 
 QAction* wMain::addNamedAction(const QString& name, QObject* owner) {
@@ -218,26 +207,26 @@ void wMain::setPanelText(const QString& key, const QString& text) {
         panel->setText(text);
 }
 
-int16_t wMain::GestNum() const {
-    bool ok = false;
-    const int value = PanelText("GestNum").trimmed().toInt(&ok);
-    return ok && value >= INT16_MIN && value <= INT16_MAX ? int16_t(value) : int16_t(0);
+void wMain::setPanelVisible(const QString& key, bool visible) {
+    if (QLabel* panel = panels_.value(key))
+        panel->setVisible(visible);
+}
+
+void wMain::showUnitNumber() {
+    const std::optional<UnitNumber> unit = session_->Unit();
+    setPanelText("GestNum", unit ? unit->text() : QString());
 }
 
 bool wMain::VerifVigil(const QString& proposal) {
-    bool isNumber = false;
-    PanelText("GestNum").trimmed().toInt(&isNumber);
-    if (isNumber)
+    if (session_->Unit())
         return true;
     QString answer = proposal;
     for (;;) {
         answer = InputBox(GetText("10102"), answer);
         if (answer.isEmpty())
             return false;
-        bool numeric = false;
-        const double value = answer.trimmed().toDouble(&numeric);
-        if (numeric && value > 0 && value < 255 && value == int(value)) {
-            setPanelText("GestNum", QString::number(int(value)));
+        if (const std::optional<UnitNumber> unit = UnitNumber::Parse(answer)) {
+            session_->SetUnit(unit);
             return true;
         }
     }
@@ -255,7 +244,7 @@ void wMain::showToolbarPictures() {
 
 // The recent-file items follow the list: item i shows entry i, new items start as the template.
 void wMain::showRecentFiles() {
-    const auto& entries = mclsMRU_->Entries();
+    const auto& entries = session_->RecentFiles().Entries();
     QMenu* fileMenu = menus_.value("mnuFile");
     while (mnuFileMRU.size() > entries.size() + 1) {
         delete mnuFileMRU.back();

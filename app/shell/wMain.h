@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "MainWindowHost.h"
 #include "TavoComCtrl.h"
+#include "TavoSession.h"
 #include "TavoWindow.h"
 
 class QAction;
@@ -18,41 +20,39 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QStatusBar;
-class MostRecentFilesClass;
+class TavoSession;
 class VigilMemClass;
 class wHelp;
 
 // The program's only top-level window: a multiple-document frame titled "TAVO", opened maximised. It
-// owns what every other window shares: the link ComCtrl, the unit number of the status bar (GestNum),
-// the current configuration image gclsConf and the recent-files list. It runs the startup (Load), the
-// login that decides the reachable menus, every menu and toolbar command, and the questions before
-// the program closes.
+// owns the session (TavoSession.h: the link, the unit number, the current configuration image, the
+// recent files) and hands it to every window it opens. It runs the startup (Load), the login that
+// decides the reachable menus, every menu and toolbar command, and the questions before the program
+// closes.
 //
 // Controls carry their control names as objectNames: menus and menu items are QActions named after
 // the item (a menu's QMenu and its menu action both carry the menu's name), recent-file items are
 // mnuFileMRU_<i> (0 being the hidden template), toolbar buttons are QActions named tbrTools_<key>
 // whose `key` property is the name of the menu item they run, and the status panels are QLabels named
 // sbrStatus_<key> (the unkeyed unit-number label is sbrStatus_5) with the text number of their label
-// in their `tag` property.
+// in their `tag` property. The "GestNum" panel shows the session's unit number.
 //
 // Hooks for the child windows:
-//   - wMain::Instance() reaches the main window (MenuEnable, Toolbar(), setPanelText, ComCtrl, GestNum).
 //   - The event monitor is an MDI child whose widget's objectName is "wAlerion": while it is the active
 //     child the main window refuses a close requested by the user (ActiveChildName()).
-//   - The configuration preview implements ConfPreviewWindow (ConfPreviewWindow.h); RefreshConfPreview
-//     finds it among the open windows.
+//   - The configuration preview implements ConfPreviewWindow (ConfPreviewWindow.h); every change of
+//     the session's image redraws it (RefreshConfPreview).
 //   - The history viewer implements ToolbarPrintTarget (ToolbarPrintTarget.h): while it is the active
 //     child, the toolbar's print and preview buttons call it instead of the configuration commands.
-class wMain : public QMainWindow, public TavoWindow {
+class wMain : public QMainWindow, public TavoWindow, public MainWindowHost {
     Q_OBJECT
 
 public:
-    // The link is the program's one serial link; tests hand in one on a port of their choice.
+    // The link is the session's serial link; tests hand in one on a port of their choice.
     explicit wMain(std::unique_ptr<TavoComCtrl> link = nullptr, QWidget* parent = nullptr);
     ~wMain() override;
 
-    // The main window of the program while it exists.
-    static wMain* Instance();
+    TavoSession& Session() { return *session_; }
 
     // The startup sequence (opens the text database, applies the language and the texts, shows the
     // window, asks for a language at first start, opens the serial port, logs the user in and creates
@@ -67,9 +67,9 @@ public:
     // MenuEnable: whether the item is enabled; setting it for one item changes the item and the
     // toolbar button of the same key, for all items every menu item that is not a separator and every
     // toolbar button. Items of windows not built yet (MainMenuLayout.h) stay disabled.
-    bool MenuEnable(const QString& item) const;
+    bool MenuEnable(const QString& item) const override;
     void setMenuEnable(bool enabled);
-    void setMenuEnable(const QString& item, bool enabled);
+    void setMenuEnable(const QString& item, bool enabled) override;
 
     // Whether the access level grants the item, whether or not its window is built yet.
     bool MenuGranted(const QString& item) const;
@@ -78,28 +78,25 @@ public:
     QAction* MenuItem(const QString& name) const;
     // The toolbar button of that key, or nullptr.
     QAction* ToolbarButton(const QString& key) const;
-    QToolBar* Toolbar() const { return tbrTools; }
-    QMdiArea* MdiArea() const { return mdiArea_; }
+    QToolBar* Toolbar() const override { return tbrTools; }
+    QMdiArea* MdiArea() const override { return mdiArea_; }
     // The objectName of the active MDI child's widget, "" when there is none.
     QString ActiveChildName() const;
 
     // Text of the status-bar panel with that key ("Prompt", "NbrEvents", "GestNum", ...).
-    QString PanelText(const QString& key) const;
-    void setPanelText(const QString& key, const QString& text);
+    QString PanelText(const QString& key) const override;
+    void setPanelText(const QString& key, const QString& text) override;
+    void setPanelVisible(const QString& key, bool visible) override;
 
-    // The unit number of the "GestNum" panel; 0 when the panel holds no number.
-    int16_t GestNum() const;
-    // Makes sure a unit number is chosen, asking for one (text 10102) when the panel holds none: an
-    // answer strictly between 0 and 255 is kept, another is asked again, empty or cancel gives false.
+    // Makes sure the session has a unit number, asking for one (text 10102) when it has none: a whole
+    // number within UnitNumber's range is kept, another answer is asked again, empty or cancel gives
+    // false.
     bool VerifVigil(const QString& proposal);
 
     // The texts of the window in the current language: menu captions, status panels, toolbar
     // tooltips, and whether help is offered.
     void Nationality() override;
 
-    TavoComCtrl& ComCtrl() { return *ComCtrl_; }
-    VigilMemClass& gclsConf() { return *gclsConf_; }
-    MostRecentFilesClass& RecentFiles() { return *mclsMRU_; }
     // The help file in use; "" when help is not available.
     QString HelpFile() const { return helpFile_; }
 
@@ -123,6 +120,10 @@ public:
     // After the configuration editor closed with OK: asks what to do with the changed configuration
     // (wAskForSave) and writes it to the unit, saves it or saves it under a new name.
     void AskAfterEdit();
+
+    // Redraws the configuration preview with the session's image when that window is open; nothing
+    // otherwise. Errors are reported as "Global.RefreshConfPreview".
+    void RefreshConfPreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -148,7 +149,7 @@ private:
     // Shared by the commands.
     bool AskLoseChanges();
     bool UnitCheck();
-    void replaceConfiguration(std::unique_ptr<VigilMemClass> conf);
+    void showUnitNumber();
     bool openConfigurationFile(const QString& path);
     QString askConfigurationFile(bool save, const QString& titleText);
     int runTransfer(VigilMemClass& conf, int action);
@@ -158,9 +159,7 @@ private:
     bool QueryUnload();
     void Unload();
 
-    std::unique_ptr<TavoComCtrl> ComCtrl_;
-    std::unique_ptr<VigilMemClass> gclsConf_;
-    std::unique_ptr<MostRecentFilesClass> mclsMRU_;
+    std::unique_ptr<TavoSession> session_;
     QString deviceOverride_;
     QString helpFile_;
     QPointer<wHelp> help_;

@@ -16,6 +16,7 @@
 #include "MessageBoxes.h"
 #include "MostRecentFilesClass.h"
 #include "TavoComCtrl.h"
+#include "TavoSession.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wAskForSave.h"
@@ -79,7 +80,7 @@ void wMain::tbrTools_ButtonClick(const QString& key) {
 
 // The question before losing changes: true when the image is not modified or the user agrees.
 bool wMain::AskLoseChanges() {
-    if (!gclsConf_->Modified())
+    if (!session_->Configuration().Modified())
         return true;
     return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::OkCancel,
                   MsgAnswer::Cancel) == MsgAnswer::Ok;
@@ -92,7 +93,7 @@ bool wMain::UnitCheck() {
     int16_t status = 0;
     {
         WaitCursor hourglass;
-        status = VigilGetStatus(*ComCtrl_, GestNum());
+        status = VigilGetStatus(session_->Link(), session_->UnitValue());
     }
     if (status >= 0)
         return true;
@@ -100,27 +101,21 @@ bool wMain::UnitCheck() {
     return false;
 }
 
-void wMain::replaceConfiguration(std::unique_ptr<VigilMemClass> conf) {
-    // The image keeps its address for the windows that refer to it; only its content changes.
-    *gclsConf_ = std::move(*conf);
-}
-
 bool wMain::openConfigurationFile(const QString& path) {
-    auto conf = std::make_unique<VigilMemClass>(ComCtrl_.get());
+    VigilMemClass conf(&session_->Link());
     // A file that cannot be read is reported by the image; the current image then stays as it was.
-    if (conf->ReadFromFile(path) != 0)
+    if (conf.ReadFromFile(path) != 0)
         return false;
-    replaceConfiguration(std::move(conf));
     setPanelText("Prompt", path);
-    RefreshConfPreview();
-    mclsMRU_->Add(path);
+    session_->ReplaceConfiguration(std::move(conf));
+    session_->RecentFiles().Add(path);
     return true;
 }
 
 // The file dialog of the configuration files (filter text 31, its second filter), starting from the
 // current file's folder and name.
 QString wMain::askConfigurationFile(bool save, const QString& titleText) {
-    const QString current = gclsConf_->Filename();
+    const QString current = session_->Configuration().Filename();
     const QFileInfo info(current);
     return GetFileName(GetText("31"), save, info.fileName(),
                        current.isEmpty() ? QString() : info.absolutePath(), GetText(titleText), 2);
@@ -130,9 +125,8 @@ void wMain::mnuFileNew_Click() {
     TrappedCall("wMain.mnuFileNew_Click", [&] {
         if (!AskLoseChanges())
             return;
-        replaceConfiguration(std::make_unique<VigilMemClass>(ComCtrl_.get()));
         setPanelText("Prompt", GetText("1001"));
-        RefreshConfPreview();
+        session_->ReplaceConfiguration(VigilMemClass(&session_->Link()));
     });
 }
 
@@ -149,11 +143,11 @@ void wMain::mnuFileOpen_Click() {
 
 void wMain::mnuFileSave_Click() {
     TrappedCall("wMain.mnuFileSave_Click", [&] {
-        if (gclsConf_->Filename().isEmpty()) {
+        if (session_->Configuration().Filename().isEmpty()) {
             mnuFileSaveAs_Click();
             return;
         }
-        gclsConf_->SaveToFile();
+        session_->Configuration().SaveToFile();
     });
 }
 
@@ -162,10 +156,10 @@ void wMain::mnuFileSaveAs_Click() {
         const QString path = askConfigurationFile(true, "22");
         if (path.isEmpty())
             return;
-        if (gclsConf_->SaveToFile(path) != 0)
+        if (session_->Configuration().SaveToFile(path) != 0)
             return;
         setPanelText("Prompt", path);
-        mclsMRU_->Add(path);
+        session_->RecentFiles().Add(path);
     });
 }
 
@@ -175,11 +169,11 @@ void wMain::mnuFileQuit_Click() {
 
 void wMain::mnuFileMRU_Click(int index) {
     TrappedCall("wMain.mnuFileMRU_Click", [&] {
-        if (index < 1 || index > mclsMRU_->Count())
+        if (index < 1 || index > session_->RecentFiles().Count())
             return;
-        const QString path = mclsMRU_->PathOf(mclsMRU_->At(index).tag);
+        const QString path = session_->RecentFiles().PathOf(session_->RecentFiles().At(index).tag);
         if (!QFileInfo(path).isFile()) {
-            mclsMRU_->Delete(index);
+            session_->RecentFiles().Delete(index);
             return;
         }
         if (!AskLoseChanges())
@@ -190,10 +184,12 @@ void wMain::mnuFileMRU_Click(int index) {
 
 void wMain::mnuVigilSelect_Click() {
     TrappedCall("wMain.mnuVigilSelect_Click", [&] {
-        const QString kept = PanelText("GestNum");
+        const std::optional<UnitNumber> kept = session_->Unit();
+        session_->SetUnit(std::nullopt);
         setPanelText("GestNum", "?");
-        if (!VerifVigil(kept))
-            setPanelText("GestNum", kept);
+        if (!VerifVigil(kept ? kept->text() : QString()))
+            session_->SetUnit(kept);
+        showUnitNumber();
     });
 }
 
@@ -201,7 +197,7 @@ void wMain::mnuVigilSelect_Click() {
 int wMain::runTransfer(VigilMemClass& conf, int action) {
     wProgress progress(this);
     progress.mclsConf = &conf;
-    progress.nSlave = GestNum();
+    progress.nSlave = session_->UnitValue();
     progress.Action = action;
     progress.exec();
     // A transfer an error stopped has no result code of its own; it did not complete all the same.
@@ -218,15 +214,12 @@ void wMain::mnuVigilRead_Click() {
             return;
         // A read that fails part-way leaves a partial image: the image of before then stays current,
         // rather than a half-read configuration that would pass for the unit's.
-        VigilMemClass previous = *gclsConf_;
-        replaceConfiguration(std::make_unique<VigilMemClass>(ComCtrl_.get()));
-        if (runTransfer(*gclsConf_, 0) != 0) {
-            *gclsConf_ = std::move(previous);
+        VigilMemClass read(&session_->Link());
+        if (runTransfer(read, 0) != 0)
             return;
-        }
-        gclsConf_->setModified(false);
+        read.setModified(false);
         setPanelText("Prompt", "Vigil");
-        RefreshConfPreview();
+        session_->ReplaceConfiguration(std::move(read));
     });
 }
 
@@ -234,14 +227,14 @@ void wMain::mnuVigilWrite_Click() {
     TrappedCall("wMain.mnuVigilWrite_Click", [&] {
         if (!UnitCheck())
             return;
-        runTransfer(*gclsConf_, 1);
+        runTransfer(session_->Configuration(), 1);
     });
 }
 
 void wMain::mnuConfigPc_Click() {
     TrappedCall("wMain.mnuConfigPc_Click", [&] {
-        wConfigPc settings(*ComCtrl_, this);
-        settings.RefreshConfPreview = [] { ::RefreshConfPreview(); };
+        wConfigPc settings(session_->Link(), this);
+        settings.RefreshConfPreview = [this] { RefreshConfPreview(); };
         settings.exec();
     });
 }
@@ -298,7 +291,18 @@ void wMain::AskAfterEdit() {
             default:
                 break;
         }
-        RefreshConfPreview();
+        session_->ConfigurationEdited();
+    });
+}
+
+void wMain::RefreshConfPreview() {
+    TrappedCall("Global.RefreshConfPreview", [&] {
+        for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+            if (auto* preview = dynamic_cast<ConfPreviewWindow*>(child->widget())) {
+                preview->RefreshConfiguration(session_->Configuration());
+                return;
+            }
+        }
     });
 }
 
@@ -318,7 +322,7 @@ bool wMain::QueryUnload() {
         MsgBox(GetText("10106"), MsgIcon::Exclamation);
         return false;
     }
-    if (gclsConf_->Modified())
+    if (session_->Configuration().Modified())
         return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::YesNo,
                       MsgAnswer::No) == MsgAnswer::Yes;
     return MsgBox(GetText("10103"), MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
@@ -329,7 +333,7 @@ void wMain::Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    TrappedCall("wMain.MDIForm_Unload", [&] { mclsMRU_->Save(IniFileName()); });
+    TrappedCall("wMain.MDIForm_Unload", [&] { session_->RecentFiles().Save(IniFileName()); });
     if (help_)
         help_->close();
 }

@@ -1,13 +1,15 @@
 // The startup of the main window: the load handler's steps and the login.
 #include <QApplication>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include "ConfigTransfer.h"
 #include "ErrorHandling.h"
 #include "Global.h"
-#include "IniParam.h"
+#include "CommunicationSettings.h"
+#include "GeneralSettings.h"
+#include "IniNumber.h"
+#include "LinkSetup.h"
 #include "MainMenuLayout.h"
 #include "MessageBoxes.h"
 #include "MostRecentFilesClass.h"
@@ -15,6 +17,7 @@
 #include "RunTimeError.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
+#include "TavoSession.h"
 #include "VigilMemClass.h"
 #include "wConfigPc.h"
 #include "wMain.h"
@@ -23,19 +26,6 @@
 namespace {
 
 const QString kLoadWhere = QStringLiteral("wMain.MDIForm_Load");
-
-// The number at the start of a text, as the ini values are read ("2", " 9600", "3 "); 0 for none.
-// A number that does not fit the 16-bit property is an overflow.
-int leadingNumber(const QString& text, long limit) {
-    const QRegularExpressionMatch match = QRegularExpression(R"(^\s*([+-]?\d+))").match(text);
-    if (!match.hasMatch())
-        return 0;
-    bool ok = false;
-    const long long value = match.captured(1).toLongLong(&ok);
-    if (!ok || value > limit || value < -limit - 1)
-        throw RunTimeError(ErrNo::Overflow, "wMain", "Overflow");
-    return int(value);
-}
 
 }  // namespace
 
@@ -55,12 +45,12 @@ bool wMain::Load() {
     ConfigTransfer::SetPhaseNames([](int number) { return GetText(QString::number(number)); });
     bool loggedIn = true;
     // 2. to 8.: language, recent files, prompt, texts, pictures, show.
-    runStartupStep([&] { SetCurrentLanguage(GetIniParam("General", "Language", "")); }, {});
+    runStartupStep([&] { SetCurrentLanguage(GeneralSettings::ReadLanguage()); }, {});
     runStartupStep([&] { GetText("0"); }, {});
     runStartupStep(
         [&] {
-            mclsMRU_->setMaxRecent(9);
-            mclsMRU_->Load(IniFileName());
+            session_->RecentFiles().setMaxRecent(9);
+            session_->RecentFiles().Load(IniFileName());
         },
         {});
     runStartupStep([&] { setPanelText("Prompt", GetText("1001")); }, {});
@@ -71,24 +61,18 @@ bool wMain::Load() {
     runStartupStep([&] { askLanguageAtFirstRun(); }, {});
     // 10. to 13.: the serial port from the ini file.
     runStartupStep([&] { applyIniDevices(); }, {});
+    TavoComCtrl& link = session_->Link();
     int requestedPort = 0;
     runStartupStep(
         [&] {
-            requestedPort = portFellBack_ ? 1
-                                          : leadingNumber(GetIniParam("Communication", "Port",
-                                                                      QString::number(ComCtrl_->CommPort())),
-                                                          INT16_MAX);
-            ComCtrl_->setCommPort(int16_t(requestedPort));
+            requestedPort = portFellBack_ ? 1 : CommunicationSettings::ReadPort(link.CommPort());
+            link.setCommPort(int16_t(requestedPort));
         },
         [&] { return requestedPort; });
-    runStartupStep(
-        [&] {
-            ComCtrl_->setCommBauds(leadingNumber(
-                GetIniParam("Communication", "Bauds", QString::number(ComCtrl_->CommBauds())), INT32_MAX));
-        },
-        [&] { return int(ComCtrl_->CommPort()); });
-    runStartupStep([&] { ComCtrl_->setMaxRetry(3); }, {});
-    runStartupStep([&] { ComCtrl_->setPortOpen(true); }, [&] { return int(ComCtrl_->CommPort()); });
+    runStartupStep([&] { link.setCommBauds(CommunicationSettings::ReadBauds(link.CommBauds())); },
+                   [&] { return int(link.CommPort()); });
+    runStartupStep([&] { link.setMaxRetry(3); }, {});
+    runStartupStep([&] { link.setPortOpen(true); }, [&] { return int(link.CommPort()); });
     // 14. The login.
     runStartupStep([&] { loggedIn = Login(); }, {});
     if (!loggedIn) {
@@ -97,12 +81,11 @@ bool wMain::Load() {
         return false;
     }
     // 15. An empty configuration image.
-    runStartupStep([&] { gclsConf_ = std::make_unique<VigilMemClass>(ComCtrl_.get()); }, {});
+    runStartupStep([&] { session_->ReplaceConfiguration(VigilMemClass(&session_->Link())); }, {});
     // 16. The configuration preview, when it was open at the end of the last run.
     runStartupStep(
         [&] {
-            if (leadingNumber(GetIniParam("General", "Preview", "0"), INT32_MAX) != 0 &&
-                !IsNotBuiltYet("mnuFilePreview"))
+            if (GeneralSettings::ReadPreviewOpen() && !IsNotBuiltYet("mnuFilePreview"))
                 tbrTools_ButtonClick("mnuFilePreview");
         },
         {});
@@ -118,10 +101,10 @@ void wMain::runStartupStep(const std::function<void()>& step, const std::functio
             step();
             return;
         } catch (const RunTimeError& e) {
-            const int port = portInQuestion ? portInQuestion() : int(ComCtrl_->CommPort());
+            const int port = portInQuestion ? portInQuestion() : int(session_->Link().CommPort());
             if (e.number() == ErrNo::PortInvalid && attempt == 0 && (port > 2 || port < 1)) {
                 portFellBack_ = true;
-                TrappedCall(kLoadWhere, [&] { ComCtrl_->setCommPort(1); });
+                TrappedCall(kLoadWhere, [&] { session_->Link().setCommPort(1); });
                 continue;
             }
             ReportError(kLoadWhere, e.number());
@@ -133,32 +116,16 @@ void wMain::runStartupStep(const std::function<void()>& step, const std::functio
     }
 }
 
-// The devices of the port numbers: the ini keys "Communication"/"Device<n>", then the override of
-// this run for the ini's port number and for port 1.
+// The devices of the port numbers, as tavo-cli finds them too (LinkSetup.h).
 void wMain::applyIniDevices() {
-    const QRegularExpression deviceKey(R"(^Device(\d+)$)", QRegularExpression::CaseInsensitiveOption);
-    QStringList keys;
-    IniParamInstance().GetPrivateParamsList(keys, "Communication", IniFileName());
-    for (const QString& key : keys) {
-        const QRegularExpressionMatch match = deviceKey.match(key);
-        if (!match.hasMatch())
-            continue;
-        const int port = match.captured(1).toInt();
-        if (port >= 1)
-            ComCtrl_->Port().setDevicePath(port, GetIniParam("Communication", key, "").toStdString());
-    }
-    if (deviceOverride_.isEmpty())
-        return;
-    const QString iniPort = GetIniParam("Communication", "Port", QString::number(ComCtrl_->CommPort()));
-    for (int port : {1, leadingNumber(iniPort, INT16_MAX)})
-        if (port >= 1)
-            ComCtrl_->Port().setDevicePath(port, deviceOverride_.toStdString());
+    ApplyPortDevices(session_->Link(), CommunicationSettings::ReadDevices(),
+                     CommunicationSettings::ReadPort(session_->Link().CommPort()), deviceOverride_);
 }
 
 void wMain::askLanguageAtFirstRun() {
-    if (!GetIniParam("General", "Language", "").isEmpty())
+    if (!GeneralSettings::ReadLanguage().isEmpty())
         return;
-    wConfigPc settings(*ComCtrl_, this);
+    wConfigPc settings(session_->Link(), this);
     settings.SetFirstRunForm();
     settings.exec();
 }
@@ -204,6 +171,6 @@ bool wMain::Login() {
         MsgBox(GetText("10104"), MsgIcon::Critical);
     }
     // 12. At every level the event-transmission option alone decides about mnuTrans.
-    setMenuEnable("mnuTrans", leadingNumber(GetConfig("30"), INT32_MAX) != 0);
+    setMenuEnable("mnuTrans", IniInteger(GetConfig("30"), INT32_MIN, INT32_MAX) != 0);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "CliLink.h"
 #include "CliRun.h"
+#include "SimulatedUnit.h"
 #include "VigilSimulator.h"
 
 namespace {
@@ -171,10 +172,10 @@ Program runProgram(const QStringList& args) {
 }
 
 TEST(CliProgram, SimulateStatusPrintsTheSimulatorsStatusLine) {
-    const VigilSimulator fresh(SimulatedUnitOptions(GlobalOptions{}));  // the state --simulate starts in
+    SimulatedUnit fresh(1);  // the state --simulate starts in
     const Program p = runProgram({"--simulate", "status"});
     EXPECT_EQ(p.status, 0) << p.err.toStdString();
-    EXPECT_EQ(p.out, statusLine(fresh.Status(), fresh.EventCounter()));
+    EXPECT_EQ(p.out, statusLine(fresh.Simulator().Status(), fresh.Simulator().EventCounter()));
     EXPECT_EQ(p.err, "");
 }
 

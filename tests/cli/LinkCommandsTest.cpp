@@ -264,7 +264,7 @@ TEST(IniPortChoice, PortDeviceAndSpeedShowInTheOpenError) {
         EXPECT_TRUE(r.err.startsWith(c.error)) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     }
-    // --device overrides the ini file's port; --baud its speed.
+    // --device gives the device of the ini file's port number, as in the program; --baud the speed.
     QTemporaryDir dataDir;
     QFile ini(dataDir.filePath("tavo.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -273,8 +273,23 @@ TEST(IniPortChoice, PortDeviceAndSpeedShowInTheOpenError) {
     const CliRun r =
         RunCli({"--data-dir", dataDir.path(), "--device", "/nonexistent/other", "--baud", "1200", "status"});
     EXPECT_EQ(r.status, 74);
-    EXPECT_TRUE(r.err.startsWith("tavo-cli: cannot open serial port 1 (/nonexistent/other) at 1200 baud: "))
+    EXPECT_TRUE(r.err.startsWith("tavo-cli: cannot open serial port 3 (/nonexistent/other) at 1200 baud: "))
         << r.err.toStdString();
+}
+
+TEST(IniPortChoice, APortOrSpeedThatCannotBeHeldIsABadSetting) {
+    for (const char* communication : {"Port=70000\n", "Bauds=99999999999\n"}) {
+        QTemporaryDir dataDir;
+        ASSERT_TRUE(dataDir.isValid());
+        QFile ini(dataDir.filePath("tavo.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Communication]\n") + communication);
+        ini.close();
+        const CliRun r = RunCli({"--data-dir", dataDir.path(), "status"});
+        EXPECT_EQ(r.status, 78) << communication;
+        EXPECT_TRUE(r.err.startsWith("tavo-cli: bad port or speed in the ini file")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
 }
 
 }  // namespace

@@ -301,16 +301,6 @@ TEST(VigilMemClass, CopiesAreIndependent) {
     EXPECT_EQ(img.TexteStandard(0), "copy");
 }
 
-TEST(VigilMemClass, TakesTheDefaultLinkOnCreation) {
-    auto* const link = reinterpret_cast<TavoComCtrl*>(0x1000);  // only compared, never used
-    VigilMemClass::SetDefaultLink(link);
-    const VigilMemClass withDefault;
-    VigilMemClass::SetDefaultLink(nullptr);
-    const VigilMemClass without;
-    EXPECT_EQ(withDefault.Link(), link);
-    EXPECT_EQ(without.Link(), nullptr);
-}
-
 TEST(VigilMemClass, ATransferWithoutALinkIsReported) {
     ReportRecorder recorder;
     VigilMemClass img;

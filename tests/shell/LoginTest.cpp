@@ -104,7 +104,7 @@ TEST_F(Startup, DeliveredSettingsLetAnEmptyPasswordIn) {
     ASSERT_TRUE(loadLoggedIn(*window, ""));
     expectLevel(*window, Level::Factory, "delivered settings");
     EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
-    EXPECT_FALSE(window->gclsConf().Modified());
+    EXPECT_FALSE(window->Session().Configuration().Modified());
     EXPECT_TRUE(window->isMaximized());
 }
 
@@ -133,8 +133,8 @@ TEST_F(Startup, APortNumberAboveTwoWithoutDeviceBecomesPortOneSilently) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
     EXPECT_TRUE(errors.empty()) << errors.front().message.toStdString();
-    EXPECT_EQ(window->ComCtrl().CommPort(), 1);
-    EXPECT_TRUE(window->ComCtrl().PortOpen());
+    EXPECT_EQ(window->Session().Link().CommPort(), 1);
+    EXPECT_TRUE(window->Session().Link().PortOpen());
     EXPECT_EQ(GetIniParam("Communication", "Port", ""), "7") << "the ini file keeps its value";
 }
 
@@ -145,8 +145,8 @@ TEST_F(Startup, PortTwoWithoutDeviceIsReportedAndTheLoginFollows) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].where, "wMain.MDIForm_Load");
     EXPECT_EQ(errors[0].number, 8002);
-    EXPECT_EQ(window->ComCtrl().CommPort(), 2);
-    EXPECT_FALSE(window->ComCtrl().PortOpen());
+    EXPECT_EQ(window->Session().Link().CommPort(), 2);
+    EXPECT_FALSE(window->Session().Link().PortOpen());
     EXPECT_EQ(modals->handled, QStringList({"wSplash"}));
 }
 
@@ -156,10 +156,10 @@ TEST_F(Startup, TheIniFileGivesDevicesToPortNumbers) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(window->ComCtrl().CommPort(), 2);
-    EXPECT_TRUE(window->ComCtrl().PortOpen());
-    EXPECT_EQ(window->ComCtrl().MaxRetry(), 3);
-    EXPECT_EQ(window->ComCtrl().TimeOut(), 2000);
+    EXPECT_EQ(window->Session().Link().CommPort(), 2);
+    EXPECT_TRUE(window->Session().Link().PortOpen());
+    EXPECT_EQ(window->Session().Link().MaxRetry(), 3);
+    EXPECT_EQ(window->Session().Link().TimeOut(), 2000);
 }
 
 TEST_F(Startup, WithoutTheTextDatabaseTheProgramEnds) {

@@ -102,7 +102,7 @@ TEST_F(MainWindow, VerifVigilAsksUntilTheAnswerIsAUnitNumber) {
     inputAnswers = {QString("0"), QString("255"), QString("abc"), QString("254")};
     EXPECT_TRUE(window->VerifVigil("1"));
     EXPECT_EQ(window->PanelText("GestNum"), "254");
-    EXPECT_EQ(window->GestNum(), 254);
+    EXPECT_EQ(window->Session().UnitValue(), 254);
     ASSERT_EQ(inputs.size(), 4u);
     const char* proposals[] = {"1", "0", "255", "abc"};
     for (size_t i = 0; i < inputs.size(); ++i) {
@@ -121,18 +121,18 @@ TEST_F(MainWindow, VerifVigilWritesTheNumberAndStopsOnEmptyOrCancel) {
     EXPECT_TRUE(window->VerifVigil("1"));
     EXPECT_EQ(window->PanelText("GestNum"), "7");
 
-    window->setPanelText("GestNum", "");
+    window->Session().SetUnit(std::nullopt);
     inputAnswers = {QString("")};
     EXPECT_FALSE(window->VerifVigil("1"));
     inputAnswers = {std::nullopt};
     EXPECT_FALSE(window->VerifVigil("1"));
     EXPECT_EQ(window->PanelText("GestNum"), "");
-    EXPECT_EQ(window->GestNum(), 0);
+    EXPECT_EQ(window->Session().UnitValue(), 0);
 }
 
 TEST_F(MainWindow, SelectingAUnitProposesTheCurrentNumberAndKeepsItOnCancel) {
     auto window = makeWindow();
-    window->setPanelText("GestNum", "5");
+    window->Session().SetUnit(UnitNumber::FromInt(5));
     inputAnswers = {std::nullopt};
     window->MenuItem("mnuVigilSelect")->trigger();
     ASSERT_EQ(inputs.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(MainWindow, SelectingAUnitProposesTheCurrentNumberAndKeepsItOnCancel) {
 TEST_F(MainWindow, ClosingWithAnUnsavedConfigurationAsksYesNoAndNoKeepsItOpen) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    window->gclsConf().setModified(true);
+    window->Session().Configuration().setModified(true);
 
     questionAnswers = {MsgAnswer::No};
     window->MenuItem("mnuFileQuit")->trigger();
@@ -194,7 +194,7 @@ TEST_F(MainWindow, ClosingIsRefusedWhileTheEventMonitorIsTheActiveChild) {
 TEST_F(MainWindow, ClosingSavesTheRecentFiles) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    window->RecentFiles().Add("/configs/north.cfg");
+    window->Session().RecentFiles().Add("/configs/north.cfg");
     questionAnswers = {MsgAnswer::Ok};
     ASSERT_TRUE(window->close());
     EXPECT_EQ(GetIniParam("MRU", "1", ""), "/configs/north.cfg");
@@ -263,7 +263,7 @@ TEST_F(MainWindow, EveryChangeOfTheImageRedrawsAnOpenPreview) {
 
     window->MenuItem("mnuFileNew")->trigger();
     EXPECT_EQ(preview->refreshes, 1);
-    EXPECT_EQ(preview->shown, &window->gclsConf());
+    EXPECT_EQ(preview->shown, &window->Session().Configuration());
     EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
 }
 
@@ -283,7 +283,7 @@ TEST_F(MainWindow, ToolbarPrintAndPreviewGoToTheActiveHistoryWindow) {
 TEST_F(MainWindow, TheAfterEditQuestionSavesUnderANewNameWhenAsked) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    window->gclsConf().setTexteStandard(3, "EDITED");
+    window->Session().Configuration().setTexteStandard(3, "EDITED");
     const QString path = dataPath("edited.cfg");
     fileAnswers = {path};
     modals->expect("wAskForSave", [](QWidget* question) {
@@ -292,8 +292,8 @@ TEST_F(MainWindow, TheAfterEditQuestionSavesUnderANewNameWhenAsked) {
     });
     window->AskAfterEdit();
     EXPECT_TRUE(modals->allDone());
-    EXPECT_EQ(window->gclsConf().Filename(), path);
-    EXPECT_FALSE(window->gclsConf().Modified());
+    EXPECT_EQ(window->Session().Configuration().Filename(), path);
+    EXPECT_FALSE(window->Session().Configuration().Modified());
     EXPECT_EQ(window->PanelText("Prompt"), path);
 
     modals->expect("wAskForSave", [](QWidget* question) {

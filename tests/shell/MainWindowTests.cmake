@@ -6,8 +6,8 @@ if(TARGET tavo_main_window)
   target_compile_definitions(main_window_fixture PUBLIC TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}")
 
   tavo_add_test(NAME main_window_tests LABEL gui
-    SOURCES MainWindowTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp
-    LIBS main_window_fixture)
+    SOURCES MainWindowTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp PortChoiceTest.cpp
+    LIBS main_window_fixture tavo_cli_core)
   tavo_add_test(NAME main_window_unit_tests LABEL gui
     SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp
     LIBS main_window_fixture vigil_sim)

@@ -37,8 +37,8 @@ protected:
 TEST_F(RecentFilesMenu, TheMenuShowsTheListWithShortCaptions) {
     auto window = makeWindow();
     const QString longPath = R"(C:\Data\Sites\North\Plant\unit-config.cfg)";
-    window->RecentFiles().Add("/a.cfg");
-    window->RecentFiles().Add(longPath);
+    window->Session().RecentFiles().Add("/a.cfg");
+    window->Session().RecentFiles().Add(longPath);
     EXPECT_TRUE(window->MenuItem("mnuFileSepMRU")->isVisible());
     EXPECT_EQ(menuTags(*window), QStringList({longPath, "/a.cfg"}));
     EXPECT_EQ(window->MenuItem("mnuFileMRU_1")->text(), R"(C:\Data\...\Plant\unit-config.cfg)");
@@ -59,7 +59,7 @@ TEST_F(RecentFilesMenu, OpenAndSaveAsFeedTheListAndTheStartupLoadsIt) {
         EXPECT_EQ(fileBoxes[0].filter, GetText("31"));
         EXPECT_EQ(fileBoxes[0].filterIndex, 2);
         EXPECT_EQ(window->PanelText("Prompt"), first);
-        EXPECT_EQ(window->gclsConf().Filename(), first);
+        EXPECT_EQ(window->Session().Configuration().Filename(), first);
 
         window->MenuItem("mnuFileSaveAs")->trigger();
         ASSERT_EQ(fileBoxes.size(), 2u);
@@ -91,7 +91,7 @@ TEST_F(RecentFilesMenu, ARefusedFileLeavesTheImageAndTheListAsTheyWere) {
     window->MenuItem("mnuFileOpen")->trigger();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].where, "VigilMemClass.ReadFromFile");
-    EXPECT_EQ(window->gclsConf().Filename(), good);
+    EXPECT_EQ(window->Session().Configuration().Filename(), good);
     EXPECT_EQ(window->PanelText("Prompt"), good);
     EXPECT_EQ(menuTags(*window), QStringList({good}));
 }
@@ -100,10 +100,10 @@ TEST_F(RecentFilesMenu, ChoosingAnEntryOpensItsFile) {
     const QString path = makeConfigFile("north.cfg");
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    window->RecentFiles().Add(path + ",3");
-    window->RecentFiles().Add("/elsewhere/other.cfg");
+    window->Session().RecentFiles().Add(path + ",3");
+    window->Session().RecentFiles().Add("/elsewhere/other.cfg");
     window->MenuItem("mnuFileMRU_2")->trigger();
-    EXPECT_EQ(window->gclsConf().Filename(), path);
+    EXPECT_EQ(window->Session().Configuration().Filename(), path);
     EXPECT_EQ(window->PanelText("Prompt"), path);
     EXPECT_EQ(menuTags(*window), QStringList({path, "/elsewhere/other.cfg", path + ",3"}));
 }
@@ -112,28 +112,28 @@ TEST_F(RecentFilesMenu, ChoosingAnEntryAsksBeforeLosingChanges) {
     const QString path = makeConfigFile("south.cfg");
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    window->RecentFiles().Add(path);
-    window->gclsConf().setModified(true);
+    window->Session().RecentFiles().Add(path);
+    window->Session().Configuration().setModified(true);
     questionAnswers = {MsgAnswer::Cancel};
     window->MenuItem("mnuFileMRU_1")->trigger();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text, GetText("10105") + "\n" + GetText("20"));
     EXPECT_EQ(questions[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(questions[0].defaultAnswer, MsgAnswer::Cancel);
-    EXPECT_TRUE(window->gclsConf().Filename().isEmpty());
-    EXPECT_TRUE(window->gclsConf().Modified());
+    EXPECT_TRUE(window->Session().Configuration().Filename().isEmpty());
+    EXPECT_TRUE(window->Session().Configuration().Modified());
 }
 
 TEST_F(RecentFilesMenu, AMissingFileIsToldAndRemovedAndTheSeparatorHides) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
     const QString gone = dataPath("gone.cfg");
-    window->RecentFiles().Add(gone);
+    window->Session().RecentFiles().Add(gone);
     ASSERT_TRUE(window->MenuItem("mnuFileSepMRU")->isVisible());
     window->MenuItem("mnuFileMRU_1")->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, window->RecentFiles().ErrorMsg().replace("*", gone));
-    EXPECT_EQ(window->RecentFiles().Count(), 0);
+    EXPECT_EQ(messages[0].text, window->Session().RecentFiles().ErrorMsg().replace("*", gone));
+    EXPECT_EQ(window->Session().RecentFiles().Count(), 0);
     EXPECT_EQ(window->MenuItem("mnuFileMRU_1"), nullptr);
     EXPECT_FALSE(window->MenuItem("mnuFileSepMRU")->isVisible());
 }
@@ -141,10 +141,10 @@ TEST_F(RecentFilesMenu, AMissingFileIsToldAndRemovedAndTheSeparatorHides) {
 TEST_F(RecentFilesMenu, NewItemsFollowTheAccessLevel) {
     auto window = makeWindow();
     window->setMenuEnable(false);
-    window->RecentFiles().Add("/c/a.cfg");
+    window->Session().RecentFiles().Add("/c/a.cfg");
     EXPECT_FALSE(window->MenuEnable("mnuFileMRU_1"));
     window->setMenuEnable(true);
-    window->RecentFiles().Add("/c/b.cfg");
+    window->Session().RecentFiles().Add("/c/b.cfg");
     EXPECT_TRUE(window->MenuEnable("mnuFileMRU_2"));
 }
 

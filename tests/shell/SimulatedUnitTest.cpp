@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<wMain> loggedInWindow(const QString& unit = "1") {
         auto window = std::make_unique<wMain>();
         EXPECT_TRUE(loadLoggedIn(*window));
-        EXPECT_TRUE(window->ComCtrl().PortOpen());
+        EXPECT_TRUE(window->Session().Link().PortOpen());
         inputAnswers.push_back(unit);
         return window;
     }
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SimulatedUnit, ReadingTheUnitGivesItsConfiguration) {
     auto window = loggedInWindow();
-    window->gclsConf().setModified(true);
+    window->Session().Configuration().setModified(true);
     questionAnswers = {MsgAnswer::Ok};
     window->MenuItem("mnuVigilRead")->trigger();
 
@@ -49,8 +49,8 @@ TEST_F(SimulatedUnit, ReadingTheUnitGivesItsConfiguration) {
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_EQ(window->PanelText("GestNum"), "1");
     EXPECT_EQ(window->PanelText("Prompt"), "Vigil");
-    EXPECT_FALSE(window->gclsConf().Modified());
-    EXPECT_TRUE(window->gclsConf().Filename().isEmpty());
+    EXPECT_FALSE(window->Session().Configuration().Modified());
+    EXPECT_TRUE(window->Session().Configuration().Filename().isEmpty());
 
     const QString saved = dataPath("read.cfg");
     fileAnswers = {saved};
@@ -62,14 +62,14 @@ TEST_F(SimulatedUnit, AFileReopenedFromTheRecentFilesGoesBackToTheUnit) {
     auto window = loggedInWindow();
     window->MenuItem("mnuVigilRead")->trigger();
     const QString saved = dataPath("changed.cfg");
-    window->gclsConf().setTexteStandard(0, "CHANGED");
+    window->Session().Configuration().setTexteStandard(0, "CHANGED");
     fileAnswers = {saved};
     window->MenuItem("mnuFileSaveAs")->trigger();
     window->MenuItem("mnuFileNew")->trigger();
-    ASSERT_EQ(window->gclsConf().TexteStandard(0), "");
+    ASSERT_EQ(window->Session().Configuration().TexteStandard(0), "");
 
     window->MenuItem("mnuFileMRU_1")->trigger();
-    ASSERT_EQ(window->gclsConf().Filename(), saved);
+    ASSERT_EQ(window->Session().Configuration().Filename(), saved);
     window->MenuItem("mnuVigilWrite")->trigger();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 
@@ -83,7 +83,7 @@ TEST_F(SimulatedUnit, AFileReopenedFromTheRecentFilesGoesBackToTheUnit) {
 
 TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
     auto window = loggedInWindow("2");
-    window->ComCtrl().setTimeOut(100);
+    window->Session().Link().setTimeOut(100);
     window->MenuItem("mnuVigilRead")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, GetText("10100"));
@@ -94,9 +94,9 @@ TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
 
 TEST_F(SimulatedUnit, AReadThatFailsPartWayKeepsTheImageOfBefore) {
     auto window = loggedInWindow();
-    window->ComCtrl().setTimeOut(100);
-    window->gclsConf().setTexteStandard(0, "KEPT");
-    window->gclsConf().setFilename(dataPath("kept.cfg"));
+    window->Session().Link().setTimeOut(100);
+    window->Session().Configuration().setTexteStandard(0, "KEPT");
+    window->Session().Configuration().setFilename(dataPath("kept.cfg"));
     window->setPanelText("Prompt", dataPath("kept.cfg"));
     questionAnswers = {MsgAnswer::Ok};
     simulator->SetFault("silent,address=0x1100");  // library text 0 never answers
@@ -105,9 +105,9 @@ TEST_F(SimulatedUnit, AReadThatFailsPartWayKeepsTheImageOfBefore) {
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(GetText("10100"))) << messages[0].text.toStdString();
-    EXPECT_EQ(window->gclsConf().TexteStandard(0), "KEPT");
-    EXPECT_EQ(window->gclsConf().Filename(), dataPath("kept.cfg"));
-    EXPECT_TRUE(window->gclsConf().Modified());
+    EXPECT_EQ(window->Session().Configuration().TexteStandard(0), "KEPT");
+    EXPECT_EQ(window->Session().Configuration().Filename(), dataPath("kept.cfg"));
+    EXPECT_TRUE(window->Session().Configuration().Modified());
     EXPECT_EQ(window->PanelText("Prompt"), dataPath("kept.cfg"));
 }
 
