@@ -8,6 +8,7 @@
 #include "ConfigObjects.h"
 #include "ErrorHandling.h"
 #include "ImageCheck.h"
+#include "RunTimeError.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
 #include "VigilMemLayout.h"
@@ -35,7 +36,6 @@ constexpr int kPhaseWriteStart = 306;
 constexpr int kPhaseWriteEnd = 307;
 
 constexpr int kEndOfWriteWaitMs = 200;
-constexpr long kInvalidPropertyValue = 380;  // an image refused before the write
 
 std::mutex gHooksMutex;
 ConfigTransfer::Sleep gSleep;
@@ -334,7 +334,7 @@ bool ConfigTransfer::readModules() {
 int32_t ConfigTransfer::Write() {
     if (ImageCheck::FirstFault(image_)) {
         outcome_.refused = true;
-        ReportError("VigilMemClass.SaveToVigil", kInvalidPropertyValue);
+        ReportError("VigilMemClass.SaveToVigil", ErrNo::InvalidPropertyValue);
         return result_;
     }
     TavoComCtrl::Claim claim(link_);
