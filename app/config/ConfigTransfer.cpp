@@ -159,7 +159,7 @@ bool ConfigTransfer::read(int32_t address, int count, Words& words) {
 
 // An Abort() of the link since the transfer began; only a read gives way to it.
 bool ConfigTransfer::aborted() {
-    return total_ == ReadTotal && link_.AbortCount() != abortsAtStart_;
+    return reading_ && link_.AbortCount() != abortsAtStart_;
 }
 
 bool ConfigTransfer::write(int32_t address, Words words) {
@@ -204,6 +204,7 @@ void ConfigTransfer::pause(int ms) {
 int32_t ConfigTransfer::Read() {
     TavoComCtrl::Claim claim(link_);
     total_ = ReadTotal;
+    reading_ = true;
     abortsAtStart_ = link_.AbortCount();
     try {
         if (runRead()) {

@@ -100,6 +100,7 @@ private:
     int32_t result_ = 0;
     long count_ = 0;
     long total_ = 0;
+    bool reading_ = false;  // only a read gives way to Abort()
     uint32_t abortsAtStart_ = 0;
     bool pollingSwitchedOff_ = false;
     bool unitTouched_ = false;
