@@ -1,6 +1,6 @@
 // A full read and a full write of the maximal configuration against the simulated unit on a
 // pseudo-terminal. With a speed argument the unit keeps the timing of an honest line at that speed:
-// the link sets the Modbus RTU framing 8E1 (11-bit characters) and the paced unit delivers each reply
+// the link sets 11-bit characters and the paced unit delivers each reply
 // after the request's characters, the 3.5-character silence that ends a frame and the reply's
 // characters. 0 runs as fast as the pseudo-terminal goes (the software's own cost).
 //
@@ -32,7 +32,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCharBits = 11;  // 8E1
+// 11-bit characters: 8N2 here, as 8E1 would be on a real line; a Linux pseudo-terminal keeps no parity
+// bit (it clears PARENB), but it keeps the second stop bit, which the paced unit reads from the line.
+constexpr int kCharBits = 11;
+constexpr const char* kFraming = ",n,8,2";
 constexpr int kLatePercent = 1;
 constexpr int kLateMs = 1100;
 
@@ -78,7 +81,7 @@ struct Bench {
     explicit Bench(int baud) : baud(baud), sim(options(baud)) {
         const int speed = baud > 0 ? baud : 19200;
         link.Port().setDevicePath(1, sim.StartPty());
-        link.Port().setSettings(std::to_string(speed) + ",e,8,1");
+        link.Port().setSettings(std::to_string(speed) + kFraming);
         link.setCommPort(1);
         link.setTimeOut(1000);
         link.setMaxRetry(3);
