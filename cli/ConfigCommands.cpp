@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "CliArgs.h"
 #include "CliContext.h"
 #include "CliError.h"
 #include "ConfigDump.h"
+#include "ConfigPropertySetter.h"
 #include "ConfigTransfer.h"
 #include "ErrorHandling.h"
 #include "ImageCheck.h"
@@ -123,6 +125,18 @@ int runReadConfig(CliContext& ctx, const QStringList& args) {
     return CliExit::Ok;
 }
 
+// config-set FILE NAME=VALUE...: every value is checked on a copy first; the file is saved once,
+// atomically, and only when every value was accepted.
+int runConfigSet(CliContext&, const QStringList& args) {
+    RequireArgCount(args, 2, std::numeric_limits<int>::max(), "config-set FILE NAME=VALUE...");
+    VigilMemClass image = readFile(args[0]);
+    const QString refused = ConfigPropertySetter::SetAll(image, args.mid(1));
+    if (!refused.isEmpty())
+        throw CliError(CliExit::DataErr, QString("config-set: %1; %2 is unchanged").arg(refused, args[0]));
+    saveFile(image, args[0]);
+    return CliExit::Ok;
+}
+
 // The unit takes the image only when every value it would be sent is valid: a refused image is bad
 // data (65) and nothing at all goes to the unit, not even the status read.
 int runWriteConfig(CliContext& ctx, const QStringList& args) {
@@ -146,5 +160,7 @@ std::vector<CliCommand> ConfigCommands() {
         {"new-config", "new-config FILE", "write a new, empty configuration file", runNewConfig},
         {"dump-config", "dump-config FILE", "print every property of a configuration file as JSON",
          runDumpConfig},
+        {"config-set", "config-set FILE NAME=VALUE...",
+         "set properties of a configuration file by their dump-config names (all or none)", runConfigSet},
     };
 }

@@ -43,6 +43,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {E::Item, "mnuHelpIndex", "mnuHelp", ""},
         {E::Item, "mnuHelpFind", "mnuHelp", ""},
         {E::Separator, "mnuHelpSep1", "mnuHelp", ""},
+        {E::Item, "mnuHelpCopyPicture", "mnuHelp", ""},
         {E::Item, "mnuHelpAbout", "mnuHelp", ""},
     };
     return entries;
@@ -78,7 +79,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuMaintListeModule",   // module list
         "mnuMaintAffectModule",  // module status panel
         "mnuMaintCommModule",    // module communication settings
-        "mnuConfigGest",         // configuration editor
         "mnuConfigUsine",        // factory settings
     };
     return items;

@@ -17,9 +17,12 @@
 #include "MostRecentFilesClass.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
+#include "PrintWnd.h"
+#include "WinPlace.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wAskForSave.h"
+#include "wConfigGest.h"
 #include "wConfigPc.h"
 #include "wHelp.h"
 #include "wMain.h"
@@ -44,8 +47,9 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuFileQuit", &wMain::mnuFileQuit_Click},   {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
         {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
+        {"mnuConfigGest", &wMain::mnuConfigGest_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
-        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
+        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
     };
     return table;
 }
@@ -231,6 +235,25 @@ void wMain::mnuVigilWrite_Click() {
     });
 }
 
+// The configuration editor on the session's image; after OK the question of what to do with the
+// changed configuration. A Cancel after an Apply still announces the change the Apply made.
+void wMain::mnuConfigGest_Click() {
+    TrappedCall("wMain.mnuConfigGest_Click", [&] {
+        bool cancelled = true;
+        bool applied = false;
+        {
+            wConfigGest editor(session_->Configuration(), this);
+            editor.exec();
+            cancelled = editor.mbCancel;
+            applied = editor.AppliedToImage();
+        }
+        if (!cancelled)
+            AskAfterEdit();
+        else if (applied)
+            session_->ConfigurationEdited();
+    });
+}
+
 void wMain::mnuConfigPc_Click() {
     TrappedCall("wMain.mnuConfigPc_Click", [&] {
         wConfigPc settings(session_->Link(), this);
@@ -267,6 +290,25 @@ void wMain::mnuHelpAbout_Click() {
     TrappedCall("wMain.mnuHelpAbout_Click", [&] {
         wSplash about(this);
         about.ShowAbout();
+    });
+}
+
+// The active child window's picture, or the whole main window's when no child is active, goes to
+// the clipboard.
+void wMain::mnuHelpCopyPicture_Click() {
+    TrappedCall("wMain.mnuHelpCopyPicture_Click", [&] {
+        QMdiSubWindow* child = mdiArea_->activeSubWindow();
+        PrintWnd& capture = PrintWndInstance();
+        capture.CopyToClipboard(child ? capture.CaptureForm(child) : capture.CaptureForm(this));
+    });
+}
+
+bool wMain::OpenDocument(const QString& path) {
+    return Trapped("wMain.OpenDocument", false, [&] {
+        if (QFileInfo(path).suffix().compare("cfg", Qt::CaseInsensitive) == 0)
+            return openConfigurationFile(QFileInfo(path).absoluteFilePath());
+        MsgBox(QString("%1\n%2").arg(GetText("9003"), path), MsgIcon::Exclamation);
+        return false;
     });
 }
 
@@ -334,6 +376,7 @@ void wMain::Unload() {
         return;
     unloaded_ = true;
     TrappedCall("wMain.MDIForm_Unload", [&] { session_->RecentFiles().Save(IniFileName()); });
+    TrappedCall("wMain.MDIForm_Unload", [&] { WinPlaceInstance().SaveWindow(this, IniFileName()); });
     if (help_)
         help_->close();
 }
