@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "ConfigCommands.h"
 #include "LinkCommands.h"
+#include "ModuleCommands.h"
 #include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
@@ -17,6 +18,9 @@ const std::vector<CliCommand>& CliCommands() {
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         // (add their rows here)
+
+        // Modules: module-status MODULE, module-scan.
+        for (CliCommand& row : ModuleCommands()) rows.push_back(std::move(row));
 
         return rows;
     }();

@@ -9,6 +9,7 @@
 #include "CliArgs.h"
 #include "CliContext.h"
 #include "CliError.h"
+#include "ConfigDiff.h"
 #include "ConfigDump.h"
 #include "ConfigPropertySetter.h"
 #include "ConfigTransfer.h"
@@ -137,6 +138,19 @@ int runConfigSet(CliContext&, const QStringList& args) {
     return CliExit::Ok;
 }
 
+// diff-config A B: "<name> <value in A> -> <value in B>" for every property that differs; exit 0 when
+// the two configurations are the same, 1 when they differ.
+int runDiffConfig(CliContext& ctx, const QStringList& args) {
+    RequireArgCount(args, 2, 2, "diff-config A B");
+    const VigilMemClass a = readFile(args[0]);
+    const VigilMemClass b = readFile(args[1]);
+    const std::vector<ConfigDifference> differences = ConfigDiff::Compare(a, b);
+    for (const ConfigDifference& d : differences)
+        ctx.out() << d.property << ' ' << d.before << " -> " << d.after << '\n';
+    ctx.out().flush();
+    return differences.empty() ? CliExit::Ok : 1;
+}
+
 // The unit takes the image only when every value it would be sent is valid: a refused image is bad
 // data (65) and nothing at all goes to the unit, not even the status read.
 int runWriteConfig(CliContext& ctx, const QStringList& args) {
@@ -162,5 +176,7 @@ std::vector<CliCommand> ConfigCommands() {
          runDumpConfig},
         {"config-set", "config-set FILE NAME=VALUE...",
          "set properties of a configuration file by their dump-config names (all or none)", runConfigSet},
+        {"diff-config", "diff-config A B",
+         "print the properties in which two configuration files differ (exit 1 when they differ)", runDiffConfig},
     };
 }

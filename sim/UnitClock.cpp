@@ -51,6 +51,8 @@ int64_t UnitClock::HostLocalSeconds() const {
 }
 
 UnitDateTime UnitClock::Now() const {
+    if (lost_)
+        return UnitDateTime{0, 0, 0, 0, 0, 0};
     return FromCivilSeconds(HostLocalSeconds() + offsetSeconds_);
 }
 
@@ -58,6 +60,7 @@ bool UnitClock::Set(const UnitDateTime& time) {
     if (!time.IsValid())
         return false;
     offsetSeconds_ = CivilSeconds(time) - HostLocalSeconds();
+    lost_ = false;
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
     UnitDateTime Now() const;
     // Sets the clock; returns false (and keeps the clock) for a date or time that does not exist.
     bool Set(const UnitDateTime& time);
+    // The clock loses its time, as after a power loss without its backup: it reads as zeros (no date)
+    // until a time is set.
+    void Lose() { lost_ = true; }
+    bool Lost() const { return lost_; }
 
     // The six words of the clock block: year, month, day, hour, minute, second.
     std::vector<uint16_t> Words() const;
@@ -41,4 +45,5 @@ private:
 
     Source now_;
     int64_t offsetSeconds_ = 0;
+    bool lost_ = false;
 };

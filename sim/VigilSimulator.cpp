@@ -390,6 +390,11 @@ bool VigilSimulator::SetClock(const UnitDateTime& time) {
     return unit_.Clock().Set(time);
 }
 
+void VigilSimulator::LoseClock() {
+    std::lock_guard lock(mutex_);
+    unit_.Clock().Lose();
+}
+
 UnitCounters VigilSimulator::Counters() const {
     std::lock_guard lock(mutex_);
     return unit_.Counters();

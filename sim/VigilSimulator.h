@@ -100,6 +100,7 @@ public:
     bool Polling() const;
     UnitDateTime Clock() const;
     bool SetClock(const UnitDateTime& time);
+    void LoseClock();  // the clock reads as zeros (no date) until a time is set
     UnitCounters Counters() const;
 
     // Line speed and pacing.

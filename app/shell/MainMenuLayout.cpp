@@ -75,9 +75,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuTrans",              // event monitor
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
-        "mnuMaintVigil",         // maintenance
-        "mnuMaintListeModule",   // module list
-        "mnuMaintAffectModule",  // module status panel
         "mnuMaintCommModule",    // module communication settings
         "mnuConfigUsine",        // factory settings
     };

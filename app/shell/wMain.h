@@ -112,6 +112,9 @@ public:
     void mnuVigilWrite_Click();
     void mnuConfigGest_Click();
     void mnuConfigPc_Click();
+    void mnuMaintVigil_Click();
+    void mnuMaintListeModule_Click();
+    void mnuMaintAffectModule_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();

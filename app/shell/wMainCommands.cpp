@@ -24,8 +24,11 @@
 #include "wAskForSave.h"
 #include "wConfigGest.h"
 #include "wConfigPc.h"
+#include "wEtatModule.h"
 #include "wHelp.h"
+#include "wListeModules.h"
 #include "wMain.h"
+#include "wMaintenance.h"
 #include "wProgress.h"
 #include "wSplash.h"
 
@@ -50,6 +53,9 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuConfigGest", &wMain::mnuConfigGest_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
+        {"mnuMaintVigil", &wMain::mnuMaintVigil_Click},
+        {"mnuMaintListeModule", &wMain::mnuMaintListeModule_Click},
+        {"mnuMaintAffectModule", &wMain::mnuMaintAffectModule_Click},
     };
     return table;
 }
@@ -259,6 +265,35 @@ void wMain::mnuConfigPc_Click() {
         wConfigPc settings(session_->Link(), this);
         settings.RefreshConfPreview = [this] { RefreshConfPreview(); };
         settings.exec();
+    });
+}
+
+// The maintenance dialog opens whenever the unit answers, even when its clock holds no date: it is
+// where the clock is set.
+void wMain::mnuMaintVigil_Click() {
+    TrappedCall("wMain.mnuMaintVigil_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wMaintenance maintenance(*session_, this);
+        maintenance.exec();
+    });
+}
+
+void wMain::mnuMaintListeModule_Click() {
+    TrappedCall("wMain.mnuMaintListeModule_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wListeModules modules(*session_, this);
+        modules.exec();
+    });
+}
+
+void wMain::mnuMaintAffectModule_Click() {
+    TrappedCall("wMain.mnuMaintAffectModule_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wEtatModule status(*session_, *this, this);
+        status.exec();
     });
 }
 
