@@ -14,7 +14,7 @@ struct GlobalOptions {
     std::optional<int32_t> baud;  // --baud: else the ini file's speed, else the link's default
     int16_t unit = 1;             // --unit: the unit number, 1..254
     int32_t timeoutMs = 1000;     // --timeout: time-out of one attempt, ms
-    int16_t retries = 3;          // --retries: attempts of a read, as the program itself uses
+    int16_t retries = 3;          // --retries: attempts of a read or register write
     QString dataDir;              // --data-dir: else TAVO_DATA_DIR, else the default data directory
 };
 

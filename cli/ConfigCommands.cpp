@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "CliArgs.h"
 #include "CliContext.h"
@@ -11,7 +12,9 @@
 #include "ConfigDiff.h"
 #include "ConfigDump.h"
 #include "ConfigPropertySetter.h"
+#include "ConfigTransfer.h"
 #include "ErrorHandling.h"
+#include "ImageCheck.h"
 #include "RunTimeError.h"
 #include "TavoComCtrl.h"
 #include "TransferProgressBar.h"
@@ -72,10 +75,15 @@ QString fileArgument(const QStringList& args, const QString& usage) {
     return args[0];
 }
 
+// The line added to a failed write that had begun changing the unit.
+const char kPartlyConfigured[] =
+    "write-config: the unit is now only partly configured (its configuration was erased and only part "
+    "of it written, its module polling is off): run write-config again";
+
 // Runs one transfer with the progress bar on a terminal. An error the transfer reported (and
 // survived with the result 0) still fails the command: nothing it did can be trusted.
 int transfer(CliContext& ctx, VigilMemClass& image, const QString& name,
-             int32_t (VigilMemClass::*run)(int16_t)) {
+             int32_t (VigilMemClass::*run)(int16_t, TransferOutcome*)) {
     image.setLink(&ctx.link());
     TransferProgressBar bar(stderr);
     if (::isatty(::fileno(stderr))) {
@@ -83,11 +91,14 @@ int transfer(CliContext& ctx, VigilMemClass& image, const QString& name,
         image.setPhaseHandler([&bar](const QString& text) { bar.setPhase(text); });
     }
     ReportWatch watch(true);
-    const int32_t result = (image.*run)(ctx.unit());
+    TransferOutcome outcome;
+    const int32_t result = (image.*run)(ctx.unit(), &outcome);
     bar.finish();
+    if (outcome.unitPartlyWritten)
+        ctx.err() << "tavo-cli: " << kPartlyConfigured << Qt::endl;
     if (result != 0)
         return ctx.commResult(name, result);
-    if (watch.count() > 0)
+    if (watch.count() > 0 || !outcome.completed)
         throw CliError(CliExit::IoErr, name + ": the transfer stopped on an error");
     return CliExit::Ok;
 }
@@ -140,8 +151,15 @@ int runDiffConfig(CliContext& ctx, const QStringList& args) {
     return differences.empty() ? CliExit::Ok : 1;
 }
 
+// The unit takes the image only when every value it would be sent is valid: a refused image is bad
+// data (65) and nothing at all goes to the unit, not even the status read.
 int runWriteConfig(CliContext& ctx, const QStringList& args) {
-    VigilMemClass image = readFile(fileArgument(args, "write-config FILE"));
+    const QString path = fileArgument(args, "write-config FILE");
+    VigilMemClass image = readFile(path);
+    if (const std::optional<ImageFault> fault = ImageCheck::FirstFault(image))
+        throw CliError(CliExit::DataErr,
+                       QString("write-config: %1 cannot be written to the unit, nothing was sent: %2")
+                           .arg(path, fault->Text()));
     return transfer(ctx, image, "write-config", &VigilMemClass::SaveToVigil);
 }
 

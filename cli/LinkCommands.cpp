@@ -52,7 +52,8 @@ int runReadRegisters(CliContext& ctx, const QStringList& args) {
     return CliExit::Ok;
 }
 
-// write-registers ADDR V...: one write of every value, each -32768..65535.
+// write-registers ADDR V...: one write of every value, each -32768..65535; retried like a read,
+// except a write to the command block (register 3), which goes out once.
 int runWriteRegisters(CliContext& ctx, const QStringList& args) {
     const QString usage = "write-registers ADDR V...";
     RequireArgCount(args, 2, std::numeric_limits<int>::max(), usage);
@@ -60,8 +61,7 @@ int runWriteRegisters(CliContext& ctx, const QStringList& args) {
     std::vector<int32_t> values;
     for (const QString& text : args.mid(1))
         values.push_back(static_cast<int32_t>(ParseInteger(text, -32768, 65535, "V")));
-    const int count = static_cast<int>(values.size());
-    return ctx.commResult("write-registers", ctx.link().WriteWords(ctx.unit(), address, count, values));
+    return ctx.commResult("write-registers", WriteRegisters(ctx.link(), ctx.unit(), address, values));
 }
 
 // send-command CODE [P1 .. P5] [--wait]

@@ -66,11 +66,27 @@ int runCommand(const CommandLine& line, QTextStream& out, QTextStream& err, QTex
     }
 }
 
+// A settings database that cannot be read ends the run with 74, never with an empty setting.
+class SettingsFailureExit {
+public:
+    SettingsFailureExit()
+        : previous_(SetConfigFatalHook([] {
+              throw CliError(CliExit::IoErr, "cannot read the settings database " + SettingsDatabasePath());
+          })) {}
+    ~SettingsFailureExit() { SetConfigFatalHook(previous_); }
+    SettingsFailureExit(const SettingsFailureExit&) = delete;
+    SettingsFailureExit& operator=(const SettingsFailureExit&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
+
 }  // namespace
 
 int RunTavoCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in,
                LinkOpener opener) {
     OneLineErrorSink sink(err);
+    SettingsFailureExit settingsFailure;
     auto holder = std::make_shared<std::unique_ptr<CliLink>>();
     if (!opener)
         opener = defaultOpener(holder);
@@ -96,7 +112,7 @@ QString TavoCliUsage() {
         "  --baud N        serial speed (else the ini file's, else 9600)\n"
         "  --unit N        unit number, 1..254 (default 1)\n"
         "  --timeout MS    time-out of one attempt (default 1000)\n"
-        "  --retries N     attempts of a read (default 3)\n"
+        "  --retries N     attempts of a read or of a register write (default 3; a command is sent once)\n"
         "  --data-dir DIR  data directory (else TAVO_DATA_DIR, else the default one)\n"
         "\n"
         "commands:\n";

@@ -8,8 +8,8 @@ namespace RtuFrame {
 
 namespace {
 
-constexpr uint8_t kReadHoldingRegisters = 3;
-constexpr uint8_t kWriteMultipleRegisters = 16;
+constexpr uint8_t kReadHoldingRegisters = ReadHoldingRegisters;
+constexpr uint8_t kWriteMultipleRegisters = WriteMultipleRegisters;
 
 uint8_t unitByte(int16_t unit) {
     if (unit < 0 || unit > 255)
@@ -55,6 +55,37 @@ std::vector<uint8_t> WriteRequest(int16_t unit, int32_t address, const std::vect
     for (int32_t value : values) appendWord(frame, value);
     sealFrame(frame);
     return frame;
+}
+
+bool CrcHolds(const std::vector<uint8_t>& frame) {
+    if (frame.size() < 4)
+        return false;
+    const uint16_t crc = ModbusCrc16(frame.data(), frame.size() - 2);
+    return frame[frame.size() - 2] == HexFunctions::LoByte(crc) && frame[frame.size() - 1] == HexFunctions::HiByte(crc);
+}
+
+namespace {
+
+// Length, CRC, unit number and function code: what every accepted reply has in common.
+bool isReplyTo(const std::vector<uint8_t>& reply, int16_t unit, uint8_t function, size_t length) {
+    return reply.size() == length && CrcHolds(reply) && reply[0] == static_cast<uint8_t>(unit) &&
+           reply[1] == function;
+}
+
+}  // namespace
+
+bool IsReadReply(const std::vector<uint8_t>& reply, int16_t unit, int quantity) {
+    return isReplyTo(reply, unit, kReadHoldingRegisters, ReadReplyLength(quantity)) &&
+           reply[2] == static_cast<uint8_t>(2 * quantity);
+}
+
+bool IsWriteReply(const std::vector<uint8_t>& reply, int16_t unit, int32_t address, int quantity) {
+    return isReplyTo(reply, unit, kWriteMultipleRegisters, WriteReplyLength) && ReplyWord(reply, 2) == address &&
+           ReplyWord(reply, 4) == quantity;
+}
+
+bool StartsException(const std::vector<uint8_t>& reply, uint8_t function) {
+    return reply.size() >= 2 && reply[1] == (function | 0x80);
 }
 
 int32_t ReplyRegister(const std::vector<uint8_t>& reply, int index) {

@@ -1,7 +1,9 @@
 #include "TavoComCtrl.h"
 
+#include <algorithm>
 #include <atomic>
-#include <limits>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "PosixSerialPort.h"
@@ -32,9 +34,27 @@ CommErrorConstants checkArguments(int16_t unit, int32_t address, int quantity) {
 struct TavoComCtrl::Impl {
     explicit Impl(std::unique_ptr<SerialPort> p) : port(std::move(p)) {}
 
-    // Sends the request on a clean line and waits for its reply; true when exactly `expected` bytes
-    // were seen by the deadline.
-    bool attempt(const std::vector<uint8_t>& request, size_t expected);
+    using Bytes = std::vector<uint8_t>;
+    enum class Outcome { Accepted, Silent, Rejected };
+
+    // What one exchange sends and which reply it takes.
+    struct Exchange {
+        const Bytes& request;
+        uint8_t function;
+        size_t expected;
+        std::function<bool(const Bytes&)> accept;
+    };
+
+    // Up to `attempts` attempts; `abortable` ones give up at an abort request between two attempts.
+    CommErrorConstants run(const Exchange& exchange, int attempts, bool abortable, Bytes& reply);
+    // Sends the request on a clean line and collects its reply.
+    Outcome attempt(const Exchange& exchange, Bytes& reply);
+    // The reply's bytes until the awaited length (or an exception reply's) is in, or the deadline.
+    void collect(const Exchange& exchange, Clock::time_point deadline, Bytes& reply);
+    // After a failed attempt: waits for the guard time of quiet and drops what came.
+    void settleLine();
+    void settleBeforeClose() noexcept;
+    std::chrono::microseconds guardTime() const;
 
     void acquire();
     void release();
@@ -43,7 +63,10 @@ struct TavoComCtrl::Impl {
     std::atomic<int32_t> timeOut{1000};
     std::atomic<int16_t> maxRetry{1};
     std::atomic<bool> abortRequest{false};
+    std::atomic<uint32_t> abortCount{0};
     bool replyComplete = false;
+    // Set when an attempt failed: the line is not known to be quiet since then.
+    std::optional<Clock::time_point> unsettledSince;
 
     std::recursive_mutex mutex;
     int holdDepth = 0;  // guarded by mutex
@@ -65,6 +88,14 @@ private:
     Link& d_;
 };
 
+// 3.5 characters of the framing: start bit, data bits, parity bit when there is one, stop bits.
+std::chrono::microseconds frameSilence(const SerialSettings& s) {
+    if (s.speed <= 0)
+        return std::chrono::microseconds{0};
+    const int bits = 1 + s.dataBits + (s.parity != 'n' ? 1 : 0) + s.stopBits;
+    return std::chrono::microseconds{static_cast<int64_t>(bits) * 7 * 1000000 / (2 * s.speed)};
+}
+
 }  // namespace
 
 void TavoComCtrl::Impl::acquire() {
@@ -79,17 +110,89 @@ void TavoComCtrl::Impl::release() {
     mutex.unlock();
 }
 
-bool TavoComCtrl::Impl::attempt(const std::vector<uint8_t>& request, size_t expected) {
+std::chrono::microseconds TavoComCtrl::Impl::guardTime() const {
+    std::chrono::microseconds silence{0};
+    try {
+        silence = frameSilence(SerialSettings::Parse(port->settings()));
+    } catch (const std::exception&) {
+    }
+    return std::max<std::chrono::microseconds>(silence, std::chrono::milliseconds(timeOut.load()));
+}
+
+void TavoComCtrl::Impl::settleLine() {
+    if (!unsettledSince)
+        return;
+    const std::chrono::microseconds guard = guardTime();
+    Clock::time_point quietSince = *unsettledSince;
+    // Bytes already waiting came at an unknown moment: the quiet period starts now.
+    if (port->inBufferCount() > 0) {
+        port->discardInput();
+        quietSince = Clock::now();
+    }
+    const Clock::time_point giveUp = Clock::now() + guard * kMaxGuardPeriods;
+    for (Clock::time_point now = Clock::now(); now < quietSince + guard && now < giveUp; now = Clock::now()) {
+        if (port->waitForBytes(1, std::min(quietSince + guard, giveUp)) > 0) {
+            port->discardInput();
+            quietSince = Clock::now();
+        }
+    }
     port->discardInput();
-    port->send(request);
+    unsettledSince.reset();
+}
+
+void TavoComCtrl::Impl::settleBeforeClose() noexcept {
+    try {
+        if (port->isOpen())
+            settleLine();
+    } catch (const std::exception&) {
+        // The port is going away: a failure here has nothing left to protect.
+    }
+    unsettledSince.reset();
+}
+
+void TavoComCtrl::Impl::collect(const Exchange& exchange, Clock::time_point deadline, Bytes& reply) {
+    auto takeUntil = [&](size_t count) {
+        while (reply.size() < count) {
+            port->waitForBytes(count - reply.size(), deadline);
+            const Bytes more = port->input();
+            reply.insert(reply.end(), more.begin(), more.end());
+            if (more.empty() || Clock::now() >= deadline)
+                return;
+        }
+    };
+    // The first two bytes tell a normal reply from an exception reply, which is shorter.
+    takeUntil(std::min<size_t>(2, exchange.expected));
+    const size_t length = RtuFrame::StartsException(reply, exchange.function) ? RtuFrame::ExceptionReplyLength
+                                                                               : exchange.expected;
+    takeUntil(length);
+}
+
+TavoComCtrl::Impl::Outcome TavoComCtrl::Impl::attempt(const Exchange& exchange, Bytes& reply) {
+    settleLine();
+    port->discardInput();
+    port->send(exchange.request);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeOut.load());
-    const size_t count = port->waitForBytes(expected, deadline);
-    if (count == expected)
-        return true;
-    // More than awaited can never become the reply: the attempt runs out its time.
-    if (count > expected)
-        port->waitForBytes(std::numeric_limits<size_t>::max(), deadline);
-    return false;
+    reply.clear();
+    collect(exchange, deadline, reply);
+    if (exchange.accept(reply))
+        return Outcome::Accepted;
+    unsettledSince = Clock::now();
+    return reply.empty() ? Outcome::Silent : Outcome::Rejected;
+}
+
+CommErrorConstants TavoComCtrl::Impl::run(const Exchange& exchange, int attempts, bool abortable, Bytes& reply) {
+    replyComplete = false;
+    Outcome last = Outcome::Silent;
+    for (int n = 1; n <= attempts; ++n) {
+        if (abortable && abortRequest)
+            return eCommErrAbort;
+        last = attempt(exchange, reply);
+        if (last == Outcome::Accepted) {
+            replyComplete = true;
+            return eCommErrNone;
+        }
+    }
+    return last == Outcome::Silent ? eCommErrTimeOut : eCommErrAnormalReply;
 }
 
 TavoComCtrl::TavoComCtrl() : TavoComCtrl(std::make_unique<PosixSerialPort>()) {}
@@ -99,6 +202,8 @@ TavoComCtrl::TavoComCtrl(std::unique_ptr<SerialPort> port) : d(std::make_unique<
 }
 
 TavoComCtrl::~TavoComCtrl() {
+    Hold hold(*d);
+    d->settleBeforeClose();
     d->port->close();
 }
 
@@ -111,8 +216,10 @@ void TavoComCtrl::setCommPort(int16_t port) {
         SerialPortError::Raise(SerialPortError::InvalidPort, "port " + std::to_string(port));
     Hold hold(*d);
     const bool wasOpen = d->port->isOpen();
-    if (wasOpen)
+    if (wasOpen) {
+        d->settleBeforeClose();
         d->port->close();
+    }
     d->port->setPortNumber(port);
     if (d->port->isOpen() != wasOpen)
         d->port->open();
@@ -138,10 +245,12 @@ void TavoComCtrl::setPortOpen(bool open) {
     Hold hold(*d);
     if (open == d->port->isOpen())
         return;
-    if (open)
+    if (open) {
         d->port->open();
-    else
+    } else {
+        d->settleBeforeClose();
         d->port->close();
+    }
 }
 
 int32_t TavoComCtrl::TimeOut() const {
@@ -180,24 +289,18 @@ CommErrorConstants TavoComCtrl::ReadWords(int16_t nSlave, int32_t lAdrs, int nQt
                                           std::vector<int32_t>& nResults) {
     if (const CommErrorConstants bad = checkArguments(nSlave, lAdrs, nQty); bad != eCommErrNone)
         return bad;
-    const size_t expected = RtuFrame::ReadReplyLength(nQty);
     const std::vector<uint8_t> request = RtuFrame::ReadRequest(nSlave, lAdrs, nQty);
+    const Impl::Exchange exchange{request, RtuFrame::ReadHoldingRegisters, RtuFrame::ReadReplyLength(nQty),
+                                  [&](const std::vector<uint8_t>& r) { return RtuFrame::IsReadReply(r, nSlave, nQty); }};
 
     Hold hold(*d);
     d->abortRequest = false;
-    d->replyComplete = false;
-    const int16_t attempts = d->maxRetry;
-    for (int attempt = 1; attempt <= attempts && !d->replyComplete; ++attempt) {
-        if (d->abortRequest) {
-            nResults.clear();
-            return eCommErrAbort;
-        }
-        d->replyComplete = d->attempt(request, expected);
-    }
-
-    const std::vector<uint8_t> reply = d->port->input();
-    if (reply.size() != expected || !d->replyComplete)
-        return reply.empty() ? eCommErrTimeOut : eCommErrAnormalReply;
+    std::vector<uint8_t> reply;
+    const CommErrorConstants result = d->run(exchange, d->maxRetry, true, reply);
+    if (result == eCommErrAbort)
+        nResults.clear();
+    if (result != eCommErrNone)
+        return result;
     nResults.assign(static_cast<size_t>(nQty), 0);
     for (int i = 0; i < nQty; ++i) nResults[i] = RtuFrame::ReplyRegister(reply, i);
     return eCommErrNone;
@@ -205,24 +308,40 @@ CommErrorConstants TavoComCtrl::ReadWords(int16_t nSlave, int32_t lAdrs, int nQt
 
 CommErrorConstants TavoComCtrl::WriteWords(int16_t nSlave, int32_t lAdrs, int nQty,
                                            std::vector<int32_t>& nValues) {
+    return write(nSlave, lAdrs, nQty, nValues, d->maxRetry);
+}
+
+CommErrorConstants TavoComCtrl::WriteWordsOnce(int16_t nSlave, int32_t lAdrs, int nQty,
+                                               std::vector<int32_t>& nValues) {
+    return write(nSlave, lAdrs, nQty, nValues, 1);
+}
+
+CommErrorConstants TavoComCtrl::write(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nValues,
+                                      int attempts) {
     if (const CommErrorConstants bad = checkArguments(nSlave, lAdrs, nQty); bad != eCommErrNone)
         return bad;
     nValues.resize(static_cast<size_t>(nQty), 0);
     const std::vector<uint8_t> request = RtuFrame::WriteRequest(nSlave, lAdrs, nValues);
+    const Impl::Exchange exchange{
+        request, RtuFrame::WriteMultipleRegisters, RtuFrame::WriteReplyLength,
+        [&](const std::vector<uint8_t>& r) { return RtuFrame::IsWriteReply(r, nSlave, lAdrs, nQty); }};
 
     Hold hold(*d);
-    d->replyComplete = false;
-    d->replyComplete = d->attempt(request, RtuFrame::WriteReplyLength);
-
-    const std::vector<uint8_t> reply = d->port->input();
-    if (!d->replyComplete)
-        return reply.empty() ? eCommErrTimeOut : eCommErrAnormalReply;
-    const bool echoed = RtuFrame::ReplyWord(reply, 2) == lAdrs && RtuFrame::ReplyWord(reply, 4) == nQty;
-    return echoed ? eCommErrNone : eCommErrAnormalReply;
+    std::vector<uint8_t> reply;
+    return d->run(exchange, attempts, false, reply);
 }
 
 void TavoComCtrl::Abort() {
     d->abortRequest = true;
+    ++d->abortCount;
+}
+
+uint32_t TavoComCtrl::AbortCount() const {
+    return d->abortCount;
+}
+
+std::chrono::microseconds TavoComCtrl::GuardTime() const {
+    return d->guardTime();
 }
 
 SerialPort& TavoComCtrl::Port() {

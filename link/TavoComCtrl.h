@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,11 +34,30 @@ struct TavoComProperties {
 // Results come back as CommErrorConstants; serial-port errors (SerialPortError.h) and the overflow
 // (error 6) of a value outside -32768..65535 or of a negative unit number are raised as RunTimeError.
 //
-// A read makes up to MaxRetry attempts; each discards what the port received, sends the request and
-// waits up to TimeOut ms (from the moment the request has left the port) for exactly the expected
-// number of bytes, 2 * nQty + 5. A write makes one attempt and awaits 8 bytes. Replies are recognised
-// by their length alone; the CRC, unit number and function code of a reply are not examined. Abort()
-// may be called from any thread; a read examines it only between two attempts.
+// An attempt discards what the port received, sends the request and waits up to TimeOut ms (from the
+// moment the request has left the port) for the reply. A reply is taken only when it is exactly the
+// awaited length and its CRC, unit number and function code are those of the request, with the byte
+// count 2 * nQty (read) or the echoed address and quantity (write); an exception reply ends the
+// attempt as soon as its 5 bytes are in. Any other reply is rejected: the attempt counts as failed,
+// like a silent one. After the last attempt the result is 1 when that attempt received nothing, else 5.
+//
+// A read makes up to MaxRetry attempts. A write of registers is idempotent and is retried the same
+// way; WriteWordsOnce makes exactly one attempt, for registers whose write makes the unit act (its
+// command block), which must never reach the unit twice by accident. Abort() may be called from any
+// thread; a read examines it only between two attempts. AbortCount() lets a longer sequence notice an
+// Abort() that came while no read was between attempts.
+//
+// Guard time. After an attempt that failed (nothing, or a rejected reply), the unit may still be
+// answering: a late reply must never pass for the answer to a later request, of this process or of the
+// next one that opens the port. So before the link sends anything else, and before it closes the
+// port, it waits until the line has been quiet for the guard time and throws away what came meanwhile.
+// The guard time is the longer of TimeOut and 3.5 characters at the line's framing. Reasoning:
+// TimeOut is what the host allows the unit for its processing; a unit that overran it is given as long
+// again to finish what it was doing (a late reply starting within TimeOut after the time-out is
+// caught, and each byte restarts the quiet period), while 3.5 characters are the silence that ends an
+// RTU frame and the floor for a time-out of 0. The wait falls only on exchanges that already failed,
+// and it is taken lazily: at the next request or at the close, not when the failure is returned. A
+// line that never falls quiet is given up after kMaxGuardPeriods guard times.
 //
 // The link belongs to one exchange at a time. Every exchange holds the link's lock; a caller that
 // needs several exchanges in a row without any other caller in between (a configuration transfer)
@@ -71,9 +91,18 @@ public:
     // On 0 nResults holds exactly nQty values, index 0 being register lAdrs, as signed 16-bit values.
     // On 1 or 5 nResults is untouched; on 6 it is emptied. 2, 3 and 4 send nothing.
     CommErrorConstants ReadWords(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nResults);
-    // nValues is first resized to nQty entries (missing ones become 0) and keeps that size.
+    // nValues is first resized to nQty entries (missing ones become 0) and keeps that size. Up to
+    // MaxRetry attempts; writes do not look at the abort request.
     CommErrorConstants WriteWords(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nValues);
+    // The same with exactly one attempt, for the unit's command block.
+    CommErrorConstants WriteWordsOnce(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nValues);
     void Abort();
+    // How many times Abort() was called since the link was created.
+    uint32_t AbortCount() const;
+
+    // The quiet time the line must keep after a failed attempt (see the class comment).
+    std::chrono::microseconds GuardTime() const;
+    static constexpr int kMaxGuardPeriods = 8;
 
     // The serial port under the link (device mapping, settings string).
     SerialPort& Port();
@@ -96,5 +125,7 @@ public:
 
 private:
     struct Impl;
+    CommErrorConstants write(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nValues, int attempts);
+
     std::unique_ptr<Impl> d;
 };

@@ -39,10 +39,22 @@ void ModbusSlave::SetPace(bool pace, std::chrono::microseconds turnaround) {
     settings_.turnaround = turnaround;
 }
 
-std::chrono::microseconds ModbusSlave::WireTime(size_t bytes, int baud) {
+std::chrono::microseconds ModbusSlave::WireTime(size_t bytes, int baud, int charBits) {
     if (baud <= 0)
         return std::chrono::microseconds{0};
-    return std::chrono::microseconds{static_cast<int64_t>(bytes) * 10 * 1000000 / baud};
+    return std::chrono::microseconds{static_cast<int64_t>(bytes) * charBits * 1000000 / baud};
+}
+
+std::chrono::microseconds ModbusSlave::FrameSilence(int baud, int charBits) {
+    if (baud <= 0)
+        return std::chrono::microseconds{0};
+    return std::chrono::microseconds{static_cast<int64_t>(charBits) * 7 * 1000000 / (2 * baud)};
+}
+
+std::chrono::microseconds ModbusSlave::PacedExchange(size_t requestBytes, size_t replyBytes, int baud,
+                                                     int charBits, std::chrono::microseconds turnaround) {
+    return WireTime(requestBytes, baud, charBits) + FrameSilence(baud, charBits) + turnaround +
+           WireTime(replyBytes, baud, charBits);
 }
 
 std::vector<uint8_t> ModbusSlave::AppendCrc(std::vector<uint8_t> frame) {
@@ -122,7 +134,8 @@ SlaveReply ModbusSlave::Handle(const std::vector<uint8_t>& frame, Clock::time_po
         if (f.kind == SimFault::Kind::Late)
             out.delay += std::chrono::milliseconds{f.value};
     if (settings_.pace)
-        out.delay += settings_.turnaround + WireTime(frame.size() + reply.size(), settings_.baud);
+        out.delay += PacedExchange(frame.size(), reply.size(), settings_.baud, settings_.charBits,
+                                   settings_.turnaround);
     out.newBaud = TakeSpeedChange();
     out.bytes = std::move(reply);
     Record(std::move(entry));
@@ -189,6 +202,12 @@ void ModbusSlave::SpoilBytes(std::vector<uint8_t>& reply, const std::vector<SimF
                 break;
             case SimFault::Kind::Garbage:
                 reply.insert(reply.begin(), n, 0xA5);
+                break;
+            case SimFault::Kind::Flip:
+                if (!reply.empty()) {
+                    const size_t bit = n % (reply.size() * 8);
+                    reply[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+                }
                 break;
             default:
                 break;

@@ -41,7 +41,9 @@ struct SlaveReply {
 // The frame-level slave: one request frame in, the reply bytes out. It answers only its unit number
 // (other addresses, and frames with a wrong CRC, get silence), serves functions 3 and 16 from the
 // unit's register blocks, answers any other function with exception 1 (illegal function), applies the
-// faults in force and, when pacing, delays the reply by the time the exchange takes on a real line.
+// faults in force and, when pacing, delays the reply by the time the exchange takes on a real line:
+// the request's characters, the 3.5-character silence that ends it, the turnaround, and the reply's
+// characters, each character of charBits bits (10 for 8N1, 11 with a parity bit or 2 stop bits).
 class ModbusSlave {
 public:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +53,7 @@ public:
         int baud = 9600;
         bool pace = false;                        // deliver replies at the line's speed
         std::chrono::microseconds turnaround{0};  // the unit's think time before it answers, when pacing
+        int charBits = 10;                        // bits of one character on the line, when pacing
         bool followSpeed = false;                 // after command 53 answer at the new supervision speed
         size_t logLimit = 100000;                 // requests kept in the log, the oldest dropped first
     };
@@ -66,6 +69,7 @@ public:
     int Baud() const { return settings_.baud; }
     void SetBaud(int baud) { settings_.baud = baud; }
     void SetPace(bool pace, std::chrono::microseconds turnaround);
+    void SetCharBits(int bits) { settings_.charBits = bits; }
     const Settings& GetSettings() const { return settings_; }
 
     // After command 53, when following speed changes: the new supervision speed if it differs from
@@ -77,8 +81,13 @@ public:
     // Called with every request as it is logged (the program's trace).
     void SetObserver(std::function<void(const SimRequest&)> observer) { observer_ = std::move(observer); }
 
-    // Time the bytes take on the line: 10 bits each (start, 8 data, stop).
-    static std::chrono::microseconds WireTime(size_t bytes, int baud);
+    // Time the bytes take on the line: charBits bits each (start, data, parity, stop bits).
+    static std::chrono::microseconds WireTime(size_t bytes, int baud, int charBits = 10);
+    // The silence of 3.5 characters that ends a frame.
+    static std::chrono::microseconds FrameSilence(int baud, int charBits = 10);
+    // How long a paced exchange takes from the request's first byte to the reply's last.
+    static std::chrono::microseconds PacedExchange(size_t requestBytes, size_t replyBytes, int baud, int charBits,
+                                                   std::chrono::microseconds turnaround);
     static std::vector<uint8_t> AppendCrc(std::vector<uint8_t> frame);
 
 private:

@@ -140,6 +140,27 @@ int SimLine::LineBaud() const {
     return 0;
 }
 
+int SimLine::CharBits() const {
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0)
+        return 10;
+    int data = 8;
+    switch (tio.c_cflag & CSIZE) {
+        case CS5:
+            data = 5;
+            break;
+        case CS6:
+            data = 6;
+            break;
+        case CS7:
+            data = 7;
+            break;
+        default:
+            break;
+    }
+    return 1 + data + ((tio.c_cflag & PARENB) ? 1 : 0) + ((tio.c_cflag & CSTOPB) ? 2 : 1);
+}
+
 std::vector<uint8_t> SimLine::ReadAvailable() {
     std::vector<uint8_t> bytes;
     uint8_t chunk[512];

@@ -31,6 +31,11 @@ public:
     // The speed the line runs at: for a pseudo-terminal the speed its slave side was set to by the
     // PC, 0 when that is not a speed of the unit's table.
     int LineBaud() const;
+    // Bits of one character as the line is set (for a pseudo-terminal, as the PC set its side): start
+    // bit, data bits, parity bit, stop bits. 10 for 8N1, 11 for 8E1 or 8N2; 10 when it cannot be read.
+    // A Linux pseudo-terminal keeps no parity bit (it clears PARENB), only the stop bits: there 8E1
+    // reads as 8N1, and a master that wants 11-bit characters on a pseudo-terminal sets 8N2.
+    int CharBits() const;
 
     // Whatever has arrived (possibly nothing).
     std::vector<uint8_t> ReadAvailable();

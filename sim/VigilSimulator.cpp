@@ -127,8 +127,8 @@ std::string VigilSimulator::DevicePath() const {
 }
 
 std::chrono::microseconds VigilSimulator::FrameGap() const {
-    const auto charTime = ModbusSlave::WireTime(1, slave_.Baud());
-    return std::max<std::chrono::microseconds>(charTime * 7 / 2, options_.frameGap);
+    const auto silence = ModbusSlave::FrameSilence(slave_.Baud(), slave_.GetSettings().charBits);
+    return std::max<std::chrono::microseconds>(silence, options_.frameGap);
 }
 
 void VigilSimulator::Serve() {
@@ -167,6 +167,8 @@ void VigilSimulator::Serve() {
             const bool heard = !options_.followSpeed || !line.IsPty() || line.LineBaud() == slave_.Baud();
             if (heard)
                 assembler.Feed(bytes.data(), bytes.size(), Clock::now());
+            // The framing is the one the line has now (on a pseudo-terminal: as the PC set it).
+            slave_.SetCharBits(line.CharBits());
         }
 
         const Clock::time_point now = Clock::now();

@@ -20,8 +20,9 @@ const char* const kUsage =
     "usage: vigil-sim [--pty | --device PATH] [--unit N] [--baud N] [--config FILE] [--scenario FILE]\n"
     "                 [--fault SPEC]... [--busy-polls N] [--pace] [--turnaround MS] [--follow-speed]\n"
     "                 [--polling on|off] [--empty] [--firmware MAJOR.MINOR] [--verbose]\n"
-    "Fault SPEC: KIND[:VALUE][,count=N][,address=A] with KIND one of silent, late:MS, truncate:N,\n"
-    "overlong:N, badcrc, echo-address, echo-quantity, garbage:N, busy-forever.\n";
+    "Fault SPEC: KIND[:VALUE][,count=N][,address=A][,share=P][,seed=S] with KIND one of silent,\n"
+    "late:MS, truncate:N, overlong:N, badcrc, echo-address, echo-quantity, garbage:N, busy-forever,\n"
+    "flip; share=P hits a random P percent of the requests (seed=S replays the same choice).\n";
 
 class UsageError : public std::runtime_error {
 public:

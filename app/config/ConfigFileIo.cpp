@@ -24,6 +24,14 @@ const char* const kSource = "VigilMemClass";
     fail(FileError::Number(err, path, reading), path, FileError::SystemText(err));
 }
 
+// Folders, FIFOs, devices and sockets are refused as "Path/File access error".
+void requireRegular(const struct stat& st, const QString& path) {
+    if (S_ISDIR(st.st_mode))
+        fail(ErrNo::PathFileAccess, path, "is a folder");
+    if (!S_ISREG(st.st_mode))
+        fail(ErrNo::PathFileAccess, path, "is not a regular file");
+}
+
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -42,14 +50,20 @@ private:
 }  // namespace
 
 std::vector<uint8_t> ConfigFileIo::ReadExact(const QString& path, size_t size) {
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const QByteArray name = QFile::encodeName(path);
+    // Only a regular file is read. The kind is looked at before the open (opening a FIFO waits for a
+    // writer, opening a serial device changes its line), and again on what was opened, without
+    // waiting, in case the name was swapped in between.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        failErrno(errno, path, true);
+    requireRegular(st, path);
+    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         failErrno(errno, path, true);
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         failErrno(errno, path, true);
-    if (S_ISDIR(st.st_mode))
-        fail(ErrNo::PathFileAccess, path, "is a folder");
+    requireRegular(st, path);
 
     // One byte more than expected is asked for, so that a longer file shows.
     std::vector<uint8_t> bytes(size + 1);

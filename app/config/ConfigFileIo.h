@@ -10,8 +10,9 @@
 // full, 57 device I/O error, 75 any other access error, 321 a file that is not exactly the expected size.
 class ConfigFileIo {
 public:
-    // The file's bytes, which must be exactly `size` long (checked on the bytes actually read, so a
-    // file that grows or shrinks meanwhile is refused as well).
+    // The file's bytes, which must be exactly `size` long; the size is checked on the bytes actually
+    // read, so a file that grows or shrinks meanwhile is refused as well. Only a regular file is read:
+    // a folder, a FIFO or a device is refused at once with 75, without waiting on it.
     static std::vector<uint8_t> ReadExact(const QString& path, size_t size);
 
     // Writes through the library's AtomicFileWriter (a temporary file in the same folder, flushed to

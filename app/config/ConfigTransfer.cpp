@@ -7,6 +7,8 @@
 #include "CommFunctions.h"
 #include "ConfigObjects.h"
 #include "ErrorHandling.h"
+#include "ImageCheck.h"
+#include "RunTimeError.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
 #include "VigilMemLayout.h"
@@ -150,7 +152,14 @@ bool ConfigTransfer::readStatus(bool& polling) {
 }
 
 bool ConfigTransfer::read(int32_t address, int count, Words& words) {
+    if (aborted())
+        return ok(eCommErrAbort);
     return ok(link_.ReadWords(slave_, address, count, words));
+}
+
+// An Abort() of the link since the transfer began; only a read gives way to it.
+bool ConfigTransfer::aborted() {
+    return reading_ && link_.AbortCount() != abortsAtStart_;
 }
 
 bool ConfigTransfer::write(int32_t address, Words words) {
@@ -195,14 +204,19 @@ void ConfigTransfer::pause(int ms) {
 int32_t ConfigTransfer::Read() {
     TavoComCtrl::Claim claim(link_);
     total_ = ReadTotal;
+    reading_ = true;
+    abortsAtStart_ = link_.AbortCount();
     try {
         if (runRead()) {
             image_.setFilename({});
             image_.setModified(true);
+            outcome_.completed = true;
         }
     } catch (const std::exception& e) {
         ReportError("VigilMemClass.ReadFromVigil", ErrorNumberOf(e));
     }
+    if (!outcome_.completed)
+        restorePolling();
     return result_;
 }
 
@@ -210,13 +224,30 @@ bool ConfigTransfer::runRead() {
     bool polling = false;
     if (!readStatus(polling))
         return false;
+    // From the moment command 35 may have reached the unit, polling is owed back.
+    pollingSwitchedOff_ = polling;
     if (polling && !command(kPollingOff, false))
         return false;
     if (!readSettings() || !readLibrary() || !readChannels(kScribes) || !readChannels(kMirrors) ||
         !readModules())
         return false;
     phase(QString());
+    pollingSwitchedOff_ = false;
     return command(kPollingOn, false);
+}
+
+// A read that did not complete after switching polling off: command 36 all the same, without
+// letting its result or an error replace the first failure (which is already reported).
+void ConfigTransfer::restorePolling() {
+    if (!pollingSwitchedOff_)
+        return;
+    pollingSwitchedOff_ = false;
+    try {
+        VigilCommand on;
+        on.Code = kPollingOn;
+        SendCommand(link_, slave_, on, false);
+    } catch (const std::exception&) {
+    }
 }
 
 bool ConfigTransfer::readSettings() {
@@ -302,14 +333,22 @@ bool ConfigTransfer::readModules() {
 // ---- write ----
 
 int32_t ConfigTransfer::Write() {
+    if (ImageCheck::FirstFault(image_)) {
+        outcome_.refused = true;
+        ReportError("VigilMemClass.SaveToVigil", ErrNo::InvalidPropertyValue);
+        return result_;
+    }
     TavoComCtrl::Claim claim(link_);
     total_ = WriteTotal;
     try {
-        if (runWrite())
+        if (runWrite()) {
             endWrite();
+            outcome_.completed = result_ == 0;
+        }
     } catch (const std::exception& e) {
         ReportError("VigilMemClass.SaveToVigil", ErrorNumberOf(e));
     }
+    outcome_.unitPartlyWritten = unitTouched_ && !outcome_.completed;
     return result_;
 }
 
@@ -318,6 +357,8 @@ bool ConfigTransfer::runWrite() {
     if (!readStatus(polling))
         return false;
     phase(kPhaseWriteStart);
+    // From here on the unit changes: polling off, then its configuration erased by command 40.
+    unitTouched_ = true;
     if (polling && !command(kPollingOff, false))
         return false;
     if (!command(kWriteStart, true))

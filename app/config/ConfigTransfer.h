@@ -8,6 +8,13 @@
 class TavoComCtrl;
 class VigilMemClass;
 
+// What a caller may want to know of a transfer besides its result.
+struct TransferOutcome {
+    bool completed = false;          // every step was done: result 0 and no error raised
+    bool refused = false;            // a write whose image failed ImageCheck: nothing was sent
+    bool unitPartlyWritten = false;  // a write that began changing the unit and did not complete
+};
+
 // One configuration transfer between an image and the unit's configuration memory: object by object,
 // one request per object, skipping what is empty, with the image's Avanc and Phase raised as it goes.
 // The link is claimed for the whole transfer, so no other exchange interleaves.
@@ -16,10 +23,20 @@ class VigilMemClass;
 // 2): a complete read ends at exactly 165220, a complete write at 164834, so the last Avanc is 100.
 //
 // Every register access and command stops the transfer at its first non-zero result, which is
-// returned (bus polling is then not restarted); the one exception is command 53 at the end of a
-// write, after which the unit may already answer at its new supervision speed. An error raised inside
-// (a serial-port error, a special text number out of range) is reported under
+// returned; the one exception is command 53 at the end of a write, after which the unit may already
+// answer at its new supervision speed. An error raised inside (a serial-port error) is reported under
 // "VigilMemClass.ReadFromVigil" / "VigilMemClass.SaveToVigil" and the result held so far returned.
+//
+// Read: the link's Abort() (the progress window's Cancel) is honoured between two attempts of a
+// request and between two objects; the read then returns 6. A read that switched the unit's module
+// polling off (command 35) switches it on again (36, not waited for) however it ends: completed,
+// failed, aborted or stopped by an error; after a failure the first failure stays the result.
+//
+// Write: the whole image is checked first (ImageCheck); a refused image sends nothing, is reported
+// under "VigilMemClass.SaveToVigil" as error 380 and marks the outcome refused. A write that fails
+// after it began changing the unit (command 35 or 40 sent) leaves the unit as the failure found it,
+// with its configuration partly written and its polling off; the outcome says so, and the cure is to
+// run the whole write again.
 class ConfigTransfer {
 public:
     static constexpr long ReadTotal = 165220;
@@ -44,6 +61,7 @@ public:
     int32_t Read();
     // Writes the image into the unit; the image itself is not changed.
     int32_t Write();
+    const TransferOutcome& Outcome() const { return outcome_; }
 
 private:
     using Words = std::vector<int32_t>;
@@ -52,6 +70,8 @@ private:
     static const ChannelObject kScribes;
     static const ChannelObject kMirrors;
     bool runRead();
+    void restorePolling();
+    bool aborted();
     bool readSettings();
     bool readLibrary();
     bool readChannels(const ChannelObject& object);
@@ -80,4 +100,9 @@ private:
     int32_t result_ = 0;
     long count_ = 0;
     long total_ = 0;
+    bool reading_ = false;  // only a read gives way to Abort()
+    uint32_t abortsAtStart_ = 0;
+    bool pollingSwitchedOff_ = false;
+    bool unitTouched_ = false;
+    TransferOutcome outcome_;
 };

@@ -324,18 +324,26 @@ long VigilMemClass::ReadFromFile(const QString& name) {
 
 // ---- transfers ----
 
-int32_t VigilMemClass::ReadFromVigil(int16_t slave) {
+int32_t VigilMemClass::ReadFromVigil(int16_t slave, TransferOutcome* outcome) {
     if (!link_) {
         ReportError("VigilMemClass.ReadFromVigil", kObjectNotSet);
         return 0;
     }
-    return ConfigTransfer(*this, *link_, slave).Read();
+    ConfigTransfer transfer(*this, *link_, slave);
+    const int32_t result = transfer.Read();
+    if (outcome)
+        *outcome = transfer.Outcome();
+    return result;
 }
 
-int32_t VigilMemClass::SaveToVigil(int16_t slave) {
+int32_t VigilMemClass::SaveToVigil(int16_t slave, TransferOutcome* outcome) {
     if (!link_) {
         ReportError("VigilMemClass.SaveToVigil", kObjectNotSet);
         return 0;
     }
-    return ConfigTransfer(*this, *link_, slave).Write();
+    ConfigTransfer transfer(*this, *link_, slave);
+    const int32_t result = transfer.Write();
+    if (outcome)
+        *outcome = transfer.Outcome();
+    return result;
 }

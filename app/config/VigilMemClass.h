@@ -8,6 +8,7 @@
 #include <vector>
 
 class TavoComCtrl;
+struct TransferOutcome;
 
 // How the texts of a transfer cross between an image and the unit.
 enum class UnitTextCoding {
@@ -122,9 +123,10 @@ public:
     // non-zero link or command result. They claim the link for their whole duration and may run on a
     // worker thread; Avanc and Phase are then called on that thread. A read that completes empties the
     // file name and sets Modified; a write leaves the image as it is. Without a link the error 91 is
-    // reported and 0 returned.
-    int32_t ReadFromVigil(int16_t slave);
-    int32_t SaveToVigil(int16_t slave);
+    // reported and 0 returned. With `outcome`, it is filled in (ConfigTransfer.h): whether the transfer
+    // completed, whether a write refused the image, whether it left the unit partly written.
+    int32_t ReadFromVigil(int16_t slave, TransferOutcome* outcome = nullptr);
+    int32_t SaveToVigil(int16_t slave, TransferOutcome* outcome = nullptr);
 
     // How the image's transfers carry texts; Converted unless set. Copies keep it.
     UnitTextCoding TextCoding() const { return textCoding_; }

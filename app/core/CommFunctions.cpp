@@ -109,11 +109,22 @@ int32_t SendCommand(TavoComCtrl& link, int16_t unit, const VigilCommand& cmd, bo
     return trappedExchange("SendCommand", [&]() -> int32_t {
         TavoComCtrl::Claim claim(link);
         std::vector<int32_t> registers = commandRegisters(cmd);
-        const int32_t written = link.WriteWords(unit, VigilRegisters::Command, 3, registers);
+        const int32_t written = WriteCommandBlock(link, unit, registers);
         if (written != eCommErrNone)
             return written;
         return wait ? WaitForEndFunction(link, unit) : int32_t{eCommErrNone};
     });
+}
+
+int32_t WriteCommandBlock(TavoComCtrl& link, int16_t unit, std::vector<int32_t>& registers) {
+    return link.WriteWordsOnce(unit, VigilRegisters::Command, static_cast<int>(registers.size()), registers);
+}
+
+int32_t WriteRegisters(TavoComCtrl& link, int16_t unit, int32_t address, std::vector<int32_t>& values) {
+    const int count = static_cast<int>(values.size());
+    if (address == VigilRegisters::Command)
+        return link.WriteWordsOnce(unit, address, count, values);
+    return link.WriteWords(unit, address, count, values);
 }
 
 int32_t WaitForEndFunction(TavoComCtrl& link, int16_t unit) {

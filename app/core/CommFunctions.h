@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "TavoComCtrl.h"
 
@@ -56,6 +57,13 @@ int16_t VigilGetStatus(TavoComCtrl& link, int16_t unit);
 // Writes the command block; with `wait`, then waits until the unit has carried the command out.
 // 0 done (or written, without wait), link result 1..6, or 7 (the unit stayed busy).
 int32_t SendCommand(TavoComCtrl& link, int16_t unit, const VigilCommand& cmd, bool wait);
+
+// Writes the command block (registers 3..5) with a single attempt: the unit acts on every copy that
+// reaches it, so a lost reply is never answered by sending the command again. Link result.
+int32_t WriteCommandBlock(TavoComCtrl& link, int16_t unit, std::vector<int32_t>& registers);
+// Writes a run of registers from `address`: retried like a read (TavoComCtrl::WriteWords), except
+// the command block at register 3, which is written once. Link result.
+int32_t WriteRegisters(TavoComCtrl& link, int16_t unit, int32_t address, std::vector<int32_t>& values);
 
 // Polls the status word every 100 ms until the unit clears its busy bit: 0 when it did, the link
 // result of a failed poll at once, 7 after 1000 polls (even when the 1000th finds it idle). Every 100

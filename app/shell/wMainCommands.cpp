@@ -214,6 +214,9 @@ int wMain::runTransfer(VigilMemClass& conf, int action) {
     progress.nSlave = session_->UnitValue();
     progress.Action = action;
     progress.exec();
+    // A transfer an error stopped has no result code of its own; it did not complete all the same.
+    if (progress.Result() == 0 && !progress.Completed())
+        return -1;
     return progress.Result();
 }
 

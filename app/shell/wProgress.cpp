@@ -2,15 +2,19 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "Divers.h"
 #include "ErrorHandling.h"
 #include "Global.h"
+#include "ImageCheck.h"
 #include "Nationality.h"
 #include "UserMessage.h"
+#include "TavoComCtrl.h"
 #include "VigilMemClass.h"
 #include "WindowControls.h"
 
@@ -25,11 +29,16 @@ wProgress::wProgress(QWidget* parent)
     prgBar->setRange(0, 100);
     prgBar->setValue(0);
     lblPhase = NewControl<QLabel>(this, "lblPhase");
+    cmdCancel = NewControl<QPushButton>(this, "cmdCancel", 12);
+    cmdCancel->setAutoDefault(false);
+    cmdCancel->hide();
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPrompt);
     layout->addWidget(prgBar);
     layout->addWidget(lblPhase);
+    layout->addWidget(cmdCancel, 0, Qt::AlignRight);
     setMinimumWidth(400);
 
     tmrStart = NewControl<QTimer>(this, "tmrStart");
@@ -61,7 +70,32 @@ void wProgress::tmrStart_Timer() {
             lblPrompt->setText(GetText("10108"));
         if (Action == 1)
             lblPrompt->setText(GetText("10109"));
+        if (refusedImage()) {
+            done(Accepted);
+            return;
+        }
+        cmdCancel->setVisible(Action == 0);
         startTransfer();
+    });
+}
+
+// Before a write: an image with a value the unit must not be sent goes nowhere, and the user learns
+// which field it is.
+bool wProgress::refusedImage() {
+    if (Action != 1 || !mclsConf)
+        return false;
+    const std::optional<ImageFault> fault = ImageCheck::FirstFault(*mclsConf);
+    if (!fault)
+        return false;
+    ShowMessage(this, GetText("10113") + "\n" + fault->Text(), QMessageBox::Warning);
+    return true;
+}
+
+void wProgress::cmdCancel_Click() {
+    TrappedCall("wProgress.cmdCancel_Click", [&] {
+        cmdCancel->setEnabled(false);
+        if (mclsConf && mclsConf->Link())
+            mclsConf->Link()->Abort();
     });
 }
 
@@ -72,7 +106,7 @@ void wProgress::startTransfer() {
         int32_t result = 0;
         long errorNumber = 0;
         try {
-            result = Transfer();
+            result = Transfer(outcome_);
         } catch (const std::exception& e) {
             errorNumber = ErrorNumberOf(e);
         }
@@ -81,10 +115,19 @@ void wProgress::startTransfer() {
     });
 }
 
-int32_t wProgress::Transfer() {
+int32_t wProgress::Transfer(TransferOutcome& outcome) {
     if (!mclsConf || (Action != 0 && Action != 1))
         return 0;
-    return Action == 0 ? mclsConf->ReadFromVigil(nSlave) : mclsConf->SaveToVigil(nSlave);
+    return Action == 0 ? mclsConf->ReadFromVigil(nSlave, &outcome) : mclsConf->SaveToVigil(nSlave, &outcome);
+}
+
+QString wProgress::failureText(int32_t result) const {
+    QStringList lines;
+    if (result != 0)
+        lines << QString("%1 (%2)").arg(GetText("10100")).arg(result);
+    if (outcome_.unitPartlyWritten)
+        lines << GetText("10112");
+    return lines.join('\n');
 }
 
 void wProgress::transferEnded(int32_t result, long errorNumber) {
@@ -95,10 +138,11 @@ void wProgress::transferEnded(int32_t result, long errorNumber) {
     result_ = result;
     if (errorNumber != 0)
         ReportError("wProgress.tmrStart_Timer", errorNumber);
-    if (result != 0) {
+    cmdCancel->hide();
+    if (result != 0)
         lblPrompt->setText(GetText("10109"));
-        ShowMessage(this, QString("%1 (%2)").arg(GetText("10100")).arg(result), QMessageBox::NoIcon);
-    }
+    if (const QString text = failureText(result); !text.isEmpty())
+        ShowMessage(this, text, QMessageBox::NoIcon);
     done(Accepted);
 }
 

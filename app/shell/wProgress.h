@@ -7,7 +7,10 @@
 
 #include "TavoWindow.h"
 
+#include "ConfigTransfer.h"
+
 class QLabel;
+class QPushButton;
 class QProgressBar;
 class QTimer;
 class VigilMemClass;
@@ -15,12 +18,19 @@ class VigilMemClass;
 // The modal window that runs a whole configuration transfer with the central unit and shows its
 // progress. The caller sets mclsConf, nSlave and Action, then exec(); the window starts the
 // transfer 10 ms after it shows (tmrStart), closes itself when the transfer ends, and the caller reads
-// Result().
+// Result() and Completed().
 //
 // The transfer runs on a worker thread; the image's transfer claims its link from start to end, so no
-// other exchange with the unit can slip in. The window stays modal and keeps repainting meanwhile, and
-// the user cannot close it. The image's progress events (Avanc, Phase), raised on the worker thread,
-// are shown on the window's thread. A non-zero result shows text 10100 with the result in parentheses.
+// other exchange with the unit can slip in. The window stays modal and keeps repainting meanwhile; the
+// user cannot close it. A read can be cancelled with cmdCancel: the link's Abort(), which the read
+// honours between two attempts and between two objects (result 6, the unit's polling restored). A
+// write cannot be cancelled (stopping it half way would leave the unit partly configured), so the
+// button is hidden then. The image's progress events (Avanc, Phase), raised on the worker thread, are
+// shown on the window's thread.
+//
+// Messages: a non-zero result shows text 10100 with the result in parentheses, and for a write that
+// had begun changing the unit text 10112 (the unit is partly configured, run the write again). An image
+// the write refuses (ImageCheck) is not sent at all: text 10113 names the field and its value.
 class wProgress : public QDialog, public TavoWindow {
 public:
     explicit wProgress(QWidget* parent = nullptr);
@@ -33,6 +43,9 @@ public:
     int Action = 0;                     // 0 read from the unit, 1 write to it, other: nothing
 
     int32_t Result() const { return result_; }
+    // Whether the transfer did every step: false after a failure, a cancel, an error it reported, or
+    // an image the write refused.
+    bool Completed() const { return outcome_.completed; }
     bool Running() const { return running_; }
 
     // Progress events of mclsConf; they may be called from any thread.
@@ -42,16 +55,21 @@ public:
     QLabel* lblPrompt;
     QProgressBar* prgBar;
     QLabel* lblPhase;
+    QPushButton* cmdCancel;  // reads only
     QTimer* tmrStart;
 
 protected:
-    // The transfer itself, on the worker thread: ReadFromVigil or SaveToVigil of mclsConf.
-    virtual int32_t Transfer();
+    // The transfer itself, on the worker thread: ReadFromVigil or SaveToVigil of mclsConf, which fill
+    // in `outcome`.
+    virtual int32_t Transfer(TransferOutcome& outcome);
 
     void reject() override;  // nothing: the user cannot close the window, it closes itself
 
 private:
     void tmrStart_Timer();
+    void cmdCancel_Click();
+    bool refusedImage();
+    QString failureText(int32_t result) const;
     void startTransfer();
     void transferEnded(int32_t result, long errorNumber);
     void showAvanc(float percent);
@@ -61,4 +79,5 @@ private:
     std::thread worker_;
     std::atomic<bool> running_{false};
     int32_t result_ = 0;
+    TransferOutcome outcome_;
 };

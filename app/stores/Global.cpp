@@ -135,7 +135,21 @@ bool OpenTextDatabase(QString* error) {
 
 bool OpenSettingsDatabase(QString* error) {
     std::lock_guard lock(stores().mutex);
-    return openInto(stores().settings, SettingsDatabasePath(), settingsKey(), error);
+    Stores& s = stores();
+    if (!openInto(s.settings, SettingsDatabasePath(), settingsKey(), error)) return false;
+    // Opened is not enough: a file the key opens but that holds no settings (an empty file) is no
+    // settings database either.
+    try {
+        openedTable(s.config, s.settings, "T_Config", "Tag");
+        return true;
+    } catch (const RunTimeError& e) {
+        if (error)
+            *error = QString("%1 (error %2: %3)")
+                         .arg(ErrorDescription(e.number()))
+                         .arg(e.number())
+                         .arg(QString::fromStdString(e.description()));
+    }
+    return false;
 }
 
 QString GetText(const QString& number) {
@@ -186,28 +200,32 @@ QStringList OfferedLanguages() {
     return offered;
 }
 
-QString GetConfig(const QString& tag) {
-    bool cannotOpen = false;
+QString GetConfig(const QString& tag) { return LookupConfig(tag).value_or(QString()); }
+
+std::optional<QString> LookupConfig(const QString& tag) {
+    // A settings database that cannot be opened, decrypted or read (an empty file has no T_Config)
+    // is fatal: its "" would read as "no password" and open every level.
+    bool unreadable = true;
     const QString value = guarded("Global.GetConfig", [&](Stores& s) {
-        if (!s.settings.IsOpen()) {
-            cannotOpen = true;
-            s.settings = Database::Open(SettingsDatabasePath(), settingsKey());
-            cannotOpen = false;
-        }
+        if (!s.settings.IsOpen()) s.settings = Database::Open(SettingsDatabasePath(), settingsKey());
         TableCursor& cursor = openedTable(s.config, s.settings, "T_Config", "Tag");
         const std::optional<double> key = numericValue(tag);
-        if (!key) return QString();
-        cursor.Seek("=", *key);
-        if (cursor.NoMatch()) return QString();
-        return cursor.Value("Valeur").value_or(QString());
+        QString found;
+        if (key) {
+            cursor.Seek("=", *key);
+            if (!cursor.NoMatch()) found = cursor.Value("Valeur").value_or(QString());
+        }
+        unreadable = false;
+        return found;
     });
-    if (cannotOpen) {
+    if (unreadable) {
         std::function<void()> hook;
         {
             std::lock_guard lock(stores().mutex);
             hook = stores().fatalHook;
         }
         hook ? hook() : defaultFatalHook();
+        return std::nullopt;
     }
     return value;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "IniFile.h"
 
@@ -19,7 +20,8 @@
 // Opens the text database when it is not open yet. False with a one-line reason when it cannot be
 // opened (startup then shows "Cannot open the Data file." and ends).
 bool OpenTextDatabase(QString* error);
-// The same for the settings database (tavo-cli checks it before it reads or writes a setting).
+// The same for the settings database, which must also hold its table T_Config (tavo-cli checks it
+// before it reads or writes a setting).
 bool OpenSettingsDatabase(QString* error);
 
 QString TextDatabasePath();
@@ -44,9 +46,14 @@ void SetCurrentLanguage(const QString& language);
 QStringList OfferedLanguages();
 
 // The value of a setting tag given as decimal text: "" when the tag is not numeric or has no row.
-// When the settings database cannot be opened the error is reported and the fatal hook runs.
+// When the settings database cannot be opened, decrypted or read (no table T_Config, a failed seek or
+// read) the error is reported and the fatal hook runs: never an empty value that would pass for an
+// empty password.
 QString GetConfig(const QString& tag);
-// What GetConfig does when the settings database cannot be opened, after the report. The default
+// The same, with no value when the database could not be read (after the report and the fatal hook,
+// when the hook returns): what decides on access must tell "empty" from "unreadable".
+std::optional<QString> LookupConfig(const QString& tag);
+// What GetConfig does when the settings database cannot be opened or read, after the report. The default
 // ends the program with exit status 1; a hook that returns makes GetConfig return "". Returns the
 // previous hook; an empty hook restores the default.
 std::function<void()> SetConfigFatalHook(std::function<void()> hook);

@@ -107,7 +107,9 @@ bool StoredValueMatches(const QString& stored, const QString& typed) {
 }
 
 bool PasswordMatches(int tag, const QString& typed) {
-    return StoredValueMatches(GetConfig(QString::number(tag)), typed);
+    // A settings database that cannot be read matches nothing, not even an empty entry.
+    const std::optional<QString> stored = LookupConfig(QString::number(tag));
+    return stored && StoredValueMatches(*stored, typed);
 }
 
 bool PasswordIsSet(int tag) { return !PasswordMatches(tag, QString()); }

@@ -31,9 +31,11 @@ QString HashedPassword(const QString& plain);
 // Whether `typed` matches a stored value: an Argon2id hash, a legacy coded value, or "".
 bool StoredValueMatches(const QString& stored, const QString& typed);
 
-// Whether `typed` matches the password stored under the tag (GetConfig).
+// Whether `typed` matches the password stored under the tag (GetConfig). Never when the settings
+// database cannot be read.
 bool PasswordMatches(int tag, const QString& typed);
-// Whether a password is stored under the tag, i.e. an empty entry does not match it.
+// Whether a password is stored under the tag, i.e. an empty entry does not match it (true as well
+// when the database cannot be read: nothing is open then).
 bool PasswordIsSet(int tag);
 
 // Stores the hash of `newPassword` under the tag 10..14 ("" for an empty password) through the

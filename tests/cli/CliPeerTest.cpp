@@ -119,6 +119,38 @@ TEST_F(CliOnSimulator, OtherUnitNumberGetsNoAnswer) {
     EXPECT_TRUE(r.err.startsWith("tavo-cli: status: no answer")) << r.err.toStdString();
 }
 
+// Every reply the unit spoils is refused: result 5, exit status 5, nothing printed as if it were data.
+TEST_F(CliOnSimulator, ASpoiltReplyIsExitFive) {
+    struct Case {
+        const char* fault;
+        QStringList command;
+    };
+    const Case cases[] = {
+        {"badcrc", {"status"}},
+        {"badcrc", {"read-registers", "0x1100", "6"}},
+        {"flip", {"read-registers", "0x1100", "6"}},
+        {"truncate:1", {"read-registers", "1", "2"}},
+        {"overlong:2", {"read-registers", "1", "2"}},
+        {"garbage:2", {"read-registers", "1", "2"}},
+        {"badcrc", {"write-registers", "0x5003", "1"}},
+        {"echo-address", {"write-registers", "0x5003", "1"}},
+        {"echo-quantity", {"write-registers", "0x5003", "1"}},
+        {"badcrc", {"send-command", "36"}},
+    };
+    for (const Case& c : cases) {
+        sim.SetFault(c.fault);
+        const CliRun r = run(QStringList{"--timeout", "100", "--retries", "2"} + c.command);
+        EXPECT_EQ(r.status, 5) << c.fault << " " << c.command.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << c.fault;
+        EXPECT_TRUE(r.err.contains("not the one expected")) << r.err.toStdString();
+    }
+    // The unit answers a read of no register with an exception: refused as well.
+    sim.ClearFaults();
+    const CliRun exception = run({"--timeout", "100", "read-registers", "1", "0"});
+    EXPECT_EQ(exception.status, 5);
+    EXPECT_EQ(exception.out, "");
+}
+
 // Without --device the port, its device and the speed come from the ini file of the data directory.
 TEST(CliIniPort, PortDeviceAndSpeedFromTheIniFile) {
     VigilSimulator sim;
@@ -163,6 +195,23 @@ TEST(CliProgram, SimulateStatusPrintsTheSimulatorsStatusLine) {
     EXPECT_EQ(p.status, 0) << p.err.toStdString();
     EXPECT_EQ(p.out, statusLine(fresh.Simulator().Status(), fresh.Simulator().EventCounter()));
     EXPECT_EQ(p.err, "");
+}
+
+// A reply that comes after the time-out is waited out before the port closes: the next process, asking
+// for another block of the same length, gets that block, never the late reply.
+TEST(CliProgram, ALateReplyIsNotTakenByTheNextProcess) {
+    VigilSimulator sim;
+    const QString device = QString::fromStdString(sim.StartPty());
+    sim.WriteBlock(0x1100, {0x4141, 0x4141, 0x4141, 0x4141, 0x4141, 0});
+    sim.WriteBlock(0x1101, {0x4242, 0x4242, 0x4242, 0x4242, 0x4242, 0});
+    sim.SetFault("late:250,count=1");
+    const QStringList options = {"--device", device, "--timeout", "150", "--retries", "1"};
+    const Program first = runProgram(options + QStringList{"read-registers", "0x1100", "6"});
+    EXPECT_EQ(first.status, 1) << first.err.toStdString();
+    const Program second = runProgram(options + QStringList{"read-registers", "0x1101", "6"});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out, "16962 16962 16962 16962 16962 0\n");
+    sim.Stop();
 }
 
 TEST(CliProgram, MissingDeviceIsAnIoError) {

@@ -156,6 +156,26 @@ TEST_F(SettingsCommand, MissingDatabaseIsAnIoError) {
     EXPECT_TRUE(reports_.empty());
 }
 
+// An empty file in place of the settings database is no database: 74, never "empty".
+TEST_F(SettingsCommand, AZeroByteDatabaseIsAnIoErrorNotAnEmptyPassword) {
+    QFile file(DataFile("tavo2.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.close();
+    for (const QStringList& args : {QStringList{"get", "10"}, QStringList{"get", "20"}}) {
+        EXPECT_EQ(Run(args), 74) << args.join(' ').toStdString();
+        EXPECT_TRUE(out_.isEmpty()) << out_.toStdString();
+        EXPECT_TRUE(err_.startsWith("tavo-cli settings: cannot open the settings database")) << err_.toStdString();
+        EXPECT_EQ(err_.count('\n'), 1);
+    }
+    EXPECT_EQ(Run({"set-password", "factory"}, "x\n"), 74);
+
+    // The whole tool, the same.
+    QString outText, errText, inText;
+    QTextStream out(&outText), err(&errText), in(&inText);
+    EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "get", "10"}, out, err, in), 74);
+    EXPECT_FALSE(outText.contains("empty"));
+}
+
 TEST_F(SettingsCommand, RunsInsideTavoCliOnItsDataDirectory) {
     QTemporaryDir elsewhere;
     DataDirectory::SetOverride(elsewhere.path());  // --data-dir must win over this

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "CliRun.h"
@@ -84,6 +88,23 @@ TEST_F(ConfigCommands, FileErrorsHaveTheirExitStatusAndOneLine) {
     }
 }
 
+// A FIFO, a device or a folder given as a configuration file: 66 at once, nothing waited on, nothing
+// sent to the unit.
+TEST_F(ConfigCommands, InputFilesMustBeRegularFiles) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.cfg")).constData(), 0600), 0);
+    QDir(dir_.path()).mkdir("folder.cfg");
+    for (const QString& command : {"dump-config", "write-config"}) {
+        for (const QString& file : {path("fifo.cfg"), QString("/dev/null"), path("folder.cfg")}) {
+            QElapsedTimer clock;
+            clock.start();
+            const CliRun r = RunCli({"--device", "/nonexistent", command, file});
+            EXPECT_EQ(r.status, 66) << command.toStdString() << " " << file.toStdString();
+            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        }
+    }
+}
+
 TEST_F(ConfigCommands, SimulatedReadGivesTheDemoConfiguration) {
     const CliRun r = RunCli({"--simulate", "read-config", path("x.cfg")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
@@ -118,6 +139,47 @@ TEST_F(ConfigCommands, ASilentUnitGivesItsResultAndNoFile) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("x.cfg")));
+    sim.Stop();
+}
+
+// A file holding a value the unit must not be sent: 65, the field named, not one request to the unit.
+TEST_F(ConfigCommands, WriteConfigOfAnInvalidImageSendsNothing) {
+    VigilMemClass image;
+    ASSERT_EQ(image.ReadFromFile(TAVO_DEMO_CONFIG), 0);
+    std::vector<uint8_t> bytes = image.FileBytes();
+    bytes[6] = 40;  // the supervision speed's position, far outside the speed table
+    QFile file(path("bad.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+
+    VigilSimulator sim;
+    const QString device = QString::fromStdString(sim.StartPty());
+    const CliRun r = RunCli({"--device", device, "write-config", path("bad.cfg")});
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("VitesseModbusE holds 40")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("nothing was sent")) << r.err.toStdString();
+    EXPECT_EQ(sim.RequestCount(), 0u);
+    sim.Stop();
+}
+
+// A write that fails after it began changing the unit says so: the unit is partly configured.
+TEST_F(ConfigCommands, AWriteThatFailsHalfWaySaysTheUnitIsPartlyConfigured) {
+    VigilSimulator sim;
+    const QString device = QString::fromStdString(sim.StartPty());
+    sim.SetFault("silent,address=0x100D");
+    const CliRun r = RunCli({"--device", device, "--timeout", "100", "--retries", "1", "write-config",
+                             TAVO_DEMO_CONFIG});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("the unit is now only partly configured")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("run write-config again")) << r.err.toStdString();
+    sim.ClearFaults();
+    sim.SetFault("silent,count=1,address=1");  // the status read: the unit is not touched
+    const CliRun untouched = RunCli({"--device", device, "--timeout", "100", "--retries", "1", "write-config",
+                                     TAVO_DEMO_CONFIG});
+    EXPECT_EQ(untouched.status, 1);
+    EXPECT_FALSE(untouched.err.contains("partly")) << untouched.err.toStdString();
     sim.Stop();
 }
 

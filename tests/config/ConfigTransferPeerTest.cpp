@@ -2,19 +2,21 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "CommFunctions.h"
 #include "ConfigObjects.h"
 #include "ConfigTransfer.h"
-#include "ConfigTransfer.h"
 #include "ImageDiff.h"
 #include "MaximalConfig.h"
+#include "RawImage.h"
 #include "ReportRecorder.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
+#include "VigilMemLayout.h"
 #include "VigilSimulator.h"
 
 namespace {
@@ -173,7 +175,7 @@ TEST_F(TransferOnSimulator, AFailingStatusReadRaisesNoEvent) {
         VigilMemClass img(&link);
         Progress p;
         watch(img, p);
-        EXPECT_EQ((img.*run)(1), eCommErrTimeOut);
+        EXPECT_EQ((img.*run)(1, nullptr), eCommErrTimeOut);
         EXPECT_TRUE(p.avanc.empty());
         EXPECT_TRUE(p.phases.empty());
         EXPECT_FALSE(img.Modified());
@@ -194,7 +196,9 @@ TEST_F(TransferOnSimulator, AUnitGoingSilentMidReadLeavesWhatWasRead) {
         if (percent >= 40.0f && sim.Faults().empty())
             sim.SetFault("silent");
     });
-    EXPECT_EQ(img.ReadFromVigil(1), eCommErrTimeOut);
+    TransferOutcome outcome;
+    EXPECT_EQ(img.ReadFromVigil(1, &outcome), eCommErrTimeOut);
+    EXPECT_FALSE(outcome.completed);
     // Texts were read before the unit fell silent, module types never came.
     EXPECT_EQ(img.TexteStandard(24), source.TexteStandard(24));
     EXPECT_EQ(img.ScribSpeText(0, 0), source.ScribSpeText(0, 0));
@@ -202,7 +206,76 @@ TEST_F(TransferOnSimulator, AUnitGoingSilentMidReadLeavesWhatWasRead) {
     EXPECT_FALSE(img.Modified());
     EXPECT_EQ(img.Filename(), "keep.cfg");
     EXPECT_LT(p.avanc.back(), 100.0f);
-    EXPECT_EQ(commandCodes(), (std::vector<int>{35}));  // polling not restarted
+    // Command 36 was still sent; the silent unit did not hear it.
+    const std::vector<SimRequest> seen = sim.Requests();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ((Req{seen.back().function, seen.back().address, seen.back().count}), (Req{16, 3, 3}));
+}
+
+// However a read ends after it switched the unit's polling off, it switches it on again: the unit
+// goes back to supervising its modules. A failed exchange, an error raised in the middle, a cancel.
+TEST_F(TransferOnSimulator, AReadThatStopsLeavesTheUnitPolling) {
+    struct Case {
+        const char* name;
+        std::function<void(VigilMemClass&)> arrange;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"an exchange fails",
+         [&](VigilMemClass& img) {
+             img.setPhaseHandler([&](const QString& text) {
+                 if (text == ConfigTransfer::BuiltInPhaseName(303))
+                     sim.SetFault("silent,count=1");
+             });
+         },
+         eCommErrTimeOut},
+        {"an abort between objects",
+         [&](VigilMemClass& img) {
+             img.setAvancHandler([&](float percent) {
+                 if (percent >= 30.0f && percent < 30.1f)
+                     link.Abort();
+             });
+         },
+         eCommErrAbort},
+        {"an abort between attempts",
+         [&](VigilMemClass& img) {
+             link.setMaxRetry(3);
+             img.setPhaseHandler([&](const QString& text) {
+                 if (text == ConfigTransfer::BuiltInPhaseName(304)) {
+                     sim.SetFault("silent,count=1");
+                     std::thread([&] {
+                         std::this_thread::sleep_for(100ms);  // during the first, silent attempt
+                         link.Abort();
+                     }).detach();
+                 }
+             });
+         },
+         eCommErrAbort},
+        {"an error raised",
+         [&](VigilMemClass&) {
+             std::vector<uint16_t> record(33, 0);
+             record[0] = 0x40;
+             record[1] = 400;  // no special text has that number
+             ASSERT_EQ(sim.WriteBlock(CO::Scrib(0, 0), record), UnitException::None);
+             ASSERT_EQ(sim.WriteBlock(3, {53, 0, 0}), UnitException::None);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        sim.LoadConfigImage(MaximalConfig::Make().FileBytes());
+        sim.SetPolling(true);
+        link.setMaxRetry(1);
+        ReportRecorder recorder;
+        VigilMemClass img(&link);
+        c.arrange(img);
+        sim.ClearCommands();
+        TransferOutcome outcome;
+        EXPECT_EQ(img.ReadFromVigil(1, &outcome), c.result) << c.name;
+        EXPECT_FALSE(outcome.completed) << c.name;
+        EXPECT_FALSE(img.Modified()) << c.name;
+        EXPECT_EQ(commandCodes(), (std::vector<int>{35, 36})) << c.name;
+        EXPECT_TRUE(sim.Polling()) << c.name;
+    }
 }
 
 TEST_F(TransferOnSimulator, ASpecialTextNumberOutOfRangeIsReported) {
@@ -219,7 +292,7 @@ TEST_F(TransferOnSimulator, ASpecialTextNumberOutOfRangeIsReported) {
     EXPECT_EQ(recorder.reports[0].where, "VigilMemClass.ReadFromVigil");
     EXPECT_EQ(recorder.reports[0].number, 9);
     EXPECT_FALSE(img.Modified());
-    EXPECT_EQ(commandCodes(), (std::vector<int>{35}));
+    EXPECT_EQ(commandCodes(), (std::vector<int>{35, 36}));
 }
 
 // ---- writes ----
@@ -265,9 +338,70 @@ TEST_F(TransferOnSimulator, AUnitGoingSilentMidWriteIsNotRestarted) {
         if (percent >= 50.0f && sim.Faults().empty())
             sim.SetFault("silent");
     });
-    EXPECT_EQ(img.SaveToVigil(1), eCommErrTimeOut);
+    TransferOutcome outcome;
+    EXPECT_EQ(img.SaveToVigil(1, &outcome), eCommErrTimeOut);
     EXPECT_EQ(commandCodes(), (std::vector<int>{35, 40}));
     EXPECT_TRUE(sleeps.empty());
+    EXPECT_TRUE(outcome.unitPartlyWritten);
+    EXPECT_FALSE(outcome.completed);
+}
+
+// A write whose status read fails has not touched the unit; one that completes leaves nothing partial.
+TEST_F(TransferOnSimulator, OnlyAWriteThatBeganAndFailedLeavesTheUnitPartlyWritten) {
+    VigilMemClass img(&link);
+    TransferOutcome outcome;
+    sim.SetFault("silent,count=1");
+    EXPECT_EQ(img.SaveToVigil(1, &outcome), eCommErrTimeOut);
+    EXPECT_FALSE(outcome.unitPartlyWritten);
+    EXPECT_EQ(img.SaveToVigil(1, &outcome), 0);
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_FALSE(outcome.unitPartlyWritten);
+}
+
+// One lost reply of a register write no longer leaves the unit half written: the write is sent again.
+// The command block is never sent twice.
+TEST_F(TransferOnSimulator, ALostWriteReplyIsRetriedButACommandIsNot) {
+    link.setMaxRetry(2);
+    VigilMemClass img = demoImage();
+    img.setLink(&link);
+    sim.SetFault("silent,count=1,address=0x100D");
+    EXPECT_EQ(img.SaveToVigil(1), 0);
+    int typeWrites = 0;
+    for (const SimRequest& r : sim.Requests()) typeWrites += r.function == 16 && r.address == 0x100D;
+    EXPECT_EQ(typeWrites, 2);
+    VigilMemClass back(&link);
+    ASSERT_EQ(back.ReadFromVigil(1), 0);
+    EXPECT_EQ(ImageDiff(demoImage(), back), "");
+
+    sim.ClearCommands();
+    sim.SetFault("silent,count=1,address=3");
+    EXPECT_EQ(img.SaveToVigil(1), eCommErrTimeOut);
+    int commandWrites = 0;
+    for (const SimRequest& r : sim.Requests()) commandWrites += r.function == 16 && r.address == 3;
+    EXPECT_GE(commandWrites, 1);
+    EXPECT_TRUE(sim.Commands().empty());  // the silenced 35 was not sent again
+}
+
+// An image the unit must not be sent is refused before the first request: not even the status is read.
+TEST_F(TransferOnSimulator, AWriteOfAnInvalidImageSendsNothing) {
+    VigilMemClass img = RawImage([](std::vector<uint8_t>& b) {
+        b[VigilMemLayout::ScribRecordAt(5, 3)] = 0x40;
+        PutRawWord(b, VigilMemLayout::ScribRecordAt(5, 3) + 2, 400);
+    });
+    img.setLink(&link);
+    Progress p;
+    watch(img, p);
+    ReportRecorder recorder;
+    TransferOutcome outcome;
+    img.SaveToVigil(1, &outcome);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.unitPartlyWritten);
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_TRUE(p.phases.empty());
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].where, "VigilMemClass.SaveToVigil");
+    EXPECT_EQ(recorder.reports[0].number, 380);
 }
 
 TEST_F(TransferOnSimulator, AFailedEndAtTheSameSpeedKeepsTheSpeed) {

@@ -142,6 +142,8 @@ TEST_F(VigilMemFile, BadFilesAreRefusedAndTheImageIsKept) {
     writeFile(path("long.cfg"), QByteArray(89182, '\0'));
     writeFile(path("empty.cfg"), QByteArray());
     QDir(dir_.path()).mkdir("folder.cfg");
+    // Not regular files: refused at once, never waited on (a FIFO without a writer would block a read).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.cfg")).constData(), 0600), 0);
     struct Case {
         QString name;
         long number;
@@ -149,7 +151,7 @@ TEST_F(VigilMemFile, BadFilesAreRefusedAndTheImageIsKept) {
     const Case cases[] = {
         {path("short.cfg"), 321},  {path("long.cfg"), 321},   {path("empty.cfg"), 321},
         {path("missing.cfg"), 53}, {path("nodir/x.cfg"), 76}, {path("short.cfg/x.cfg"), 76},
-        {path("folder.cfg"), 75},
+        {path("folder.cfg"), 75},  {path("fifo.cfg"), 75},    {"/dev/null", 75},
     };
     for (const Case& c : cases) {
         ReportRecorder recorder;

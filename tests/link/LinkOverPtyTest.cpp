@@ -80,9 +80,10 @@ TEST_F(LinkOverPty, SilentUnitTimesOutAfterEveryAttempt) {
     std::vector<int32_t> results;
     const auto start = Clock::now();
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
+    // Two time-outs and, between them, the guard time of quiet (the time-out again).
     const auto elapsed = Clock::now() - start;
-    EXPECT_GE(elapsed, 200ms);
-    EXPECT_LT(elapsed, 400ms);
+    EXPECT_GE(elapsed, 300ms);
+    EXPECT_LT(elapsed, 600ms);
     EXPECT_EQ(pty.read(16, 200ms).size(), 16u) << "two requests went out";
 }
 
@@ -105,6 +106,60 @@ TEST_F(LinkOverPty, StaleBytesAndALateReplyDoNotCount) {
     unit.registers[1] = 0x2222;
     EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrNone);
     EXPECT_EQ(results, std::vector<int32_t>{0x2222});
+}
+
+// Each way a reply can be wrong, over a real line: the link takes none of them (result 5) and leaves
+// the caller's values as they were.
+TEST_F(LinkOverPty, ACorruptedReplyIsResultFive) {
+    struct Case {
+        const char* name;
+        bool write;
+        std::function<Bytes(const Bytes& good)> spoil;
+    };
+    auto sealed = [](Bytes frame) {
+        frame.resize(frame.size() - 2);
+        return RegisterUnit::Sealed(frame);
+    };
+    const Case cases[] = {
+        {"bad crc", false, [](Bytes r) { r.back() ^= 0x40; return r; }},
+        {"wrong unit", false, [&](Bytes r) { r[0] = 2; return sealed(r); }},
+        {"wrong function", false, [&](Bytes r) { r[1] = 4; return sealed(r); }},
+        {"exception", false, [](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 83 02")); }},
+        {"wrong byte count", false, [&](Bytes r) { r[2] = 6; return sealed(r); }},
+        {"short byte count and frame", false,
+         [&](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 03 02 00 07")); }},
+        {"write: bad crc", true, [](Bytes r) { r[7] ^= 0x01; return r; }},
+        {"write: wrong echo address", true, [&](Bytes r) { r[3] += 1; return sealed(r); }},
+        {"write: wrong echo quantity", true, [&](Bytes r) { r[5] += 1; return sealed(r); }},
+        {"write: wrong unit", true, [&](Bytes r) { r[0] = 7; return sealed(r); }},
+        {"write: exception", true, [](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 90 04")); }},
+    };
+    unit.registers = {{7, 0x0A0B}, {8, 0x0C0D}};
+    for (const Case& c : cases) {
+        serve(1, c.write ? 13 : 8, [&](const Bytes& request) { pty.write(c.spoil(unit(request))); });
+        std::vector<int32_t> values{5, 6};
+        const CommErrorConstants result =
+            c.write ? link.WriteWords(1, 7, 2, values) : link.ReadWords(1, 7, 2, values);
+        EXPECT_EQ(result, eCommErrAnormalReply) << c.name;
+        EXPECT_EQ(values, (std::vector<int32_t>{5, 6})) << c.name;
+        farEnd.join();
+    }
+}
+
+// The first request's reply comes after the time-out, while the unit still answers: the next
+// request, for another block of the same length, gets its own data, never the late reply.
+TEST_F(LinkOverPty, ALateReplyFollowedByAnotherRequestGivesTheSecondRequestsData) {
+    unit.registers = {{0x1100, 0x4141}, {0x1101, 0x4242}};
+    int served = 0;
+    serve(2, 8, [&](const Bytes& request) {
+        if (++served == 1)
+            std::this_thread::sleep_for(150ms);  // the time-out is 100 ms
+        pty.write(unit(request));
+    });
+    std::vector<int32_t> results;
+    EXPECT_EQ(link.ReadWords(1, 0x1100, 1, results), eCommErrTimeOut);
+    EXPECT_EQ(link.ReadWords(1, 0x1101, 1, results), eCommErrNone);
+    EXPECT_EQ(results, std::vector<int32_t>{0x4242});
 }
 
 TEST_F(LinkOverPty, WriteOf125RegistersGoesOutWhole) {

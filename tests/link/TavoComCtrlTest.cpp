@@ -154,18 +154,40 @@ TEST_P(ReplyLength, OnlyExactlyTheAwaitedCountIsAReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     LinkTest, ReplyLength,
-    ::testing::Values(ReplyLengthCase{"nine", HexBytes("01 03 04 01 02 03 04 00 00"), eCommErrNone},
-                      ReplyLengthCase{"eight", HexBytes("01 03 04 01 02 03 04 00"), eCommErrAnormalReply},
-                      ReplyLengthCase{"ten", HexBytes("01 03 04 01 02 03 04 00 00 00"), eCommErrAnormalReply},
-                      ReplyLengthCase{"exception", HexBytes("01 83 02 C0 F1"), eCommErrAnormalReply},
-                      ReplyLengthCase{"none", Bytes{}, eCommErrTimeOut}),
+    ::testing::Values(
+        ReplyLengthCase{"nine", RegisterUnit::Sealed(HexBytes("01 03 04 01 02 03 04")), eCommErrNone},
+        ReplyLengthCase{"eight", HexBytes("01 03 04 01 02 03 04 00"), eCommErrAnormalReply},
+        ReplyLengthCase{"ten", RegisterUnit::Sealed(HexBytes("01 03 04 01 02 03 04 00")), eCommErrAnormalReply},
+        ReplyLengthCase{"exception", HexBytes("01 83 02 C0 F1"), eCommErrAnormalReply},
+        ReplyLengthCase{"none", Bytes{}, eCommErrTimeOut}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkTest, ReplyCrcUnitAndFunctionAreNotExamined) {
-    answer = [](const Bytes&) { return HexBytes("07 05 04 00 01 00 02 AA AA"); };
+// A reply that fails a check counts as a failed attempt, and the next attempt may still bring the
+// right one. (The table of checks runs over a pseudo-terminal: LinkOverPtyTest.)
+TEST_F(LinkTest, ARejectedReplyIsRetriedLikeAMissingOne) {
+    unit.registers = {{1, 0x0102}, {2, 0x0304}};
+    int calls = 0;
+    answer = [&](const Bytes& request) {
+        Bytes reply = unit(request);
+        if (++calls == 1)
+            reply.back() ^= 0x01;  // the first reply's CRC is wrong
+        return reply;
+    };
+    link.setMaxRetry(2);
     std::vector<int32_t> results;
     EXPECT_EQ(link.ReadWords(1, 1, 2, results), eCommErrNone);
-    EXPECT_EQ(results, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(results, (std::vector<int32_t>{0x0102, 0x0304}));
+    EXPECT_EQ(sent().size(), 2u);
+}
+
+TEST_F(LinkTest, AnExceptionReplyEndsTheAttemptWithoutWaitingForTheTimeOut) {
+    answer = [](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 83 02")); };
+    link.setTimeOut(3000);
+    std::vector<int32_t> results{7};
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadWords(1, 1, 2, results), eCommErrAnormalReply);
+    EXPECT_LT(Clock::now() - start, 1500ms);
+    EXPECT_EQ(results, std::vector<int32_t>{7});
 }
 
 TEST_F(LinkTest, RetriesResendTheSameRequestUntilAnAnswer) {
@@ -229,7 +251,7 @@ TEST_F(LinkTest, WriteResizesTheValuesToTheQuantity) {
     EXPECT_EQ(ToHex({frame.begin() + 4, frame.end() - 2}), "00 03 06 00 07 00 00 00 00");
 }
 
-TEST_F(LinkTest, WriteRepliesAreJudgedByLengthAndEcho) {
+TEST_F(LinkTest, WriteRepliesAreJudgedByLengthCrcAndEcho) {
     struct Case {
         const char* name;
         int32_t address;
@@ -241,8 +263,9 @@ TEST_F(LinkTest, WriteRepliesAreJudgedByLengthAndEcho) {
         {"address 40000", 40000, RegisterUnit::Sealed(HexBytes("01 10 9C 40 00 02")), eCommErrNone},
         {"other quantity", 0x0010, RegisterUnit::Sealed(HexBytes("01 10 00 10 00 03")), eCommErrAnormalReply},
         {"other address", 0x0010, RegisterUnit::Sealed(HexBytes("01 10 00 11 00 02")), eCommErrAnormalReply},
+        {"bad crc", 0x0010, HexBytes("01 10 00 10 00 02 00 00"), eCommErrAnormalReply},
         {"seven bytes", 0x0010, HexBytes("01 10 00 10 00 02 00"), eCommErrAnormalReply},
-        {"nine bytes", 0x0010, HexBytes("01 10 00 10 00 02 00 00 00"), eCommErrAnormalReply},
+        {"nine bytes", 0x0010, RegisterUnit::Sealed(HexBytes("01 10 00 10 00 02 00")), eCommErrAnormalReply},
         {"exception", 0x0010, HexBytes("01 90 02 CD C1"), eCommErrAnormalReply},
         {"silence", 0x0010, Bytes{}, eCommErrTimeOut},
     };
@@ -252,8 +275,78 @@ TEST_F(LinkTest, WriteRepliesAreJudgedByLengthAndEcho) {
         port->clearSent();
         std::vector<int32_t> values{5, 6};
         EXPECT_EQ(link.WriteWords(1, c.address, 2, values), c.result) << c.name;
-        EXPECT_EQ(sent().size(), 1u) << c.name << ": a write makes one attempt";
+        EXPECT_EQ(sent().size(), c.result == eCommErrNone ? 1u : 3u) << c.name << ": retried like a read";
+        port->clearSent();
+        EXPECT_EQ(link.WriteWordsOnce(1, c.address, 2, values), c.result) << c.name;
+        EXPECT_EQ(sent().size(), 1u) << c.name << ": written once";
     }
+}
+
+// --- guard time after a failed attempt ------------------------------------------------------------
+
+TEST_F(LinkTest, GuardTimeIsTheTimeOutAndNeverLessThanThreeAndAHalfCharacters) {
+    link.setTimeOut(60);
+    EXPECT_EQ(link.GuardTime(), 60ms);
+    link.setTimeOut(0);
+    link.Port().setSettings("9600,n,8,1");
+    EXPECT_EQ(link.GuardTime().count(), 3645);  // 35 bits at 9600 bauds
+    link.Port().setSettings("9600,e,8,1");
+    EXPECT_EQ(link.GuardTime().count(), 4010);  // 11-bit characters
+    link.Port().setSettings("19200,n,8,2");
+    EXPECT_EQ(link.GuardTime().count(), 2005);
+}
+
+// A reply that comes after the time-out is thrown away with the quiet period it starts: the next
+// request leaves only once the line has been quiet for the guard time.
+TEST_F(LinkTest, AfterALateReplyTheNextRequestWaitsForAQuietLine) {
+    unit.registers[1] = 0x0A0A;
+    std::vector<Clock::time_point> sentAt;
+    answer = [&](const Bytes& request) {
+        sentAt.push_back(Clock::now());
+        if (sentAt.size() == 1)
+            port->feed(unit(request), 90ms);  // 30 ms after the 60 ms time-out
+        return sentAt.size() == 1 ? Bytes{} : unit(request);
+    };
+    link.setMaxRetry(2);
+    std::vector<int32_t> results;
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrNone);
+    ASSERT_EQ(sentAt.size(), 2u);
+    EXPECT_GE(sentAt[1] - sentAt[0], 90ms + link.GuardTime());
+    EXPECT_EQ(results, std::vector<int32_t>{0x0A0A});
+    EXPECT_EQ(port->inBufferCount(), 0u);
+}
+
+TEST_F(LinkTest, ASuccessfulExchangeOwesNoGuardTime) {
+    link.setTimeOut(2000);
+    std::vector<int32_t> results;
+    const auto start = Clock::now();
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(link.ReadWords(1, 1, 1, results), eCommErrNone);
+    EXPECT_LT(Clock::now() - start, 1000ms);
+}
+
+TEST_F(LinkTest, TheGuardTimeIsKeptBeforeThePortCloses) {
+    answer = [&](const Bytes& request) {
+        port->feed(unit(request), 100ms);  // late for the 60 ms time-out
+        return Bytes{};
+    };
+    std::vector<int32_t> results;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrTimeOut);
+    link.setPortOpen(false);
+    EXPECT_GE(Clock::now() - start, 100ms + link.GuardTime());
+}
+
+TEST_F(LinkTest, ALineThatNeverFallsQuietIsGivenUp) {
+    link.setTimeOut(20);
+    answer = [&](const Bytes&) {
+        for (int i = 1; i <= 200; ++i) port->feed({0x55}, std::chrono::milliseconds(5 * i));
+        return Bytes{};
+    };
+    std::vector<int32_t> results;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrAnormalReply);
+    link.setPortOpen(false);
+    EXPECT_LT(Clock::now() - start, 20ms + link.GuardTime() * (TavoComCtrl::kMaxGuardPeriods + 2));
 }
 
 // --- properties and host hooks ------------------------------------------------------------------
@@ -396,6 +489,15 @@ TEST_F(LinkTest, AbortDuringTheLastAttemptHasNoEffect) {
     EXPECT_EQ(results, std::vector<int32_t>{9});
     answer = [this](const Bytes& request) { return unit(request); };
     EXPECT_EQ(link.ReadWords(1, 1, 2, results), eCommErrNone);
+}
+
+TEST_F(LinkTest, AbortCountRecordsEveryAbort) {
+    const uint32_t before = link.AbortCount();
+    link.Abort();
+    std::vector<int32_t> results;
+    EXPECT_EQ(link.ReadWords(1, 1, 1, results), eCommErrNone);  // cleared for the read
+    link.Abort();
+    EXPECT_EQ(link.AbortCount(), before + 2);
 }
 
 TEST_F(LinkTest, WritesIgnoreAbort) {

@@ -3,8 +3,11 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
+#include "VigilMemLayout.h"
 #include "VigilSimulator.h"
 #include "wProgress.h"
 #include "ReportRecorder.h"
@@ -51,7 +55,7 @@ public:
     std::thread::id transferThread;
 
 protected:
-    int32_t Transfer() override {
+    int32_t Transfer(TransferOutcome&) override {
         transferThread = std::this_thread::get_id();
         return body_(*this);
     }
@@ -225,6 +229,119 @@ TEST(Progress, ReadFromASimulatedUnit) {
     EXPECT_GT(ticks, 0);
     EXPECT_NE(image.ModuleType(0), 0);
     EXPECT_TRUE(image.Modified());
+}
+
+// A simulated unit paced at 9600 bauds (a read takes a second or two), the link on its device.
+class PacedUnit {
+public:
+    PacedUnit() {
+        link.Port().setDevicePath(1, sim.StartPty());
+        link.setCommPort(1);
+        link.setTimeOut(500);
+        link.setPortOpen(true);
+        sim.SetPace(true);
+        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    }
+    ~PacedUnit() {
+        SetCommandSleep(previousSleep_);
+        link.setPortOpen(false);
+        sim.Stop();
+    }
+    std::vector<int> commandCodes() const {
+        std::vector<int> codes;
+        for (const UnitCommand& c : sim.Commands()) codes.push_back(c.code);
+        return codes;
+    }
+
+    VigilSimulator sim;  // modules 1 and 2 present, polling on
+    TavoComCtrl link;
+
+private:
+    CommandSleep previousSleep_;
+};
+
+// Cancel during a read: the read stops with result 6 and the unit polls its modules again.
+TEST(Progress, CancelStopsAReadAndTheUnitPollsAgain) {
+    MessageRecorder recorder;
+    PacedUnit unit;
+    VigilMemClass image(&unit.link);
+    wProgress window;
+    window.mclsConf = &image;
+    window.nSlave = 1;
+    window.Action = 0;
+    bool cancelShown = false;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!window.Running() || window.prgBar->value() < 3 || !window.cmdCancel->isEnabled())
+            return;
+        cancelShown = window.cmdCancel->isVisible();
+        QTest::mouseClick(window.cmdCancel, Qt::LeftButton);
+    });
+    probe.start();
+    window.exec();
+
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(window.Result(), eCommErrAbort);
+    EXPECT_FALSE(window.Completed());
+    EXPECT_LT(window.prgBar->value(), 100);
+    EXPECT_EQ(unit.commandCodes(), (std::vector<int>{35, 36}));
+    EXPECT_TRUE(unit.sim.Polling());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10100") + " (6)");
+}
+
+// A write cannot be cancelled; one that fails after it began says the unit is partly configured.
+TEST(Progress, AFailedWriteSaysTheUnitIsPartlyConfigured) {
+    MessageRecorder recorder;
+    PacedUnit unit;
+    unit.sim.SetPace(false);
+    unit.link.setTimeOut(100);
+    unit.sim.SetFault("silent,address=0x100D");
+    VigilMemClass image(&unit.link);
+    wProgress window;
+    window.mclsConf = &image;
+    window.nSlave = 1;
+    window.Action = 1;
+    bool cancelShown = false;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] { cancelShown |= window.cmdCancel->isVisible(); });
+    probe.start();
+    window.exec();
+
+    EXPECT_FALSE(cancelShown);
+    EXPECT_EQ(window.Result(), eCommErrTimeOut);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10100") + " (1)\n" + GetText("10112"));
+}
+
+// An image the unit must not be sent: nothing goes out, and the message names the field.
+TEST(Progress, ARefusedImageIsNotSentAndItsFieldIsNamed) {
+    MessageRecorder recorder;
+    PacedUnit unit;
+    VigilMemClass image(&unit.link);
+    image.setScribPrint(4, 2, true);
+    QTemporaryDir dir;
+    ASSERT_EQ(image.SaveToFile(dir.filePath("x.cfg")), 0);
+    QFile file(dir.filePath("x.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(VigilMemLayout::ScribRecordAt(4, 2) + 2);  // the special text number of module 4, channel 2
+    file.write(QByteArray("\x90\x01", 2));  // 400
+    file.close();
+    ASSERT_EQ(image.ReadFromFile(dir.filePath("x.cfg")), 0);
+    unit.sim.ClearRequests();
+
+    wProgress window;
+    window.mclsConf = &image;
+    window.nSlave = 1;
+    window.Action = 1;
+    window.exec();
+
+    EXPECT_FALSE(window.Completed());
+    EXPECT_EQ(unit.sim.RequestCount(), 0u);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, GetText("10113") + "\nScribSpeText[4][2] holds 400; allowed: 0..319");
 }
 
 }  // namespace

@@ -203,12 +203,43 @@ TEST_F(ModbusSlaveTest, SilentPeriodEndsAtItsTime) {
     EXPECT_FALSE(slave_.Handle(ReadRequest(1, 1, 2), now_ + 1s).bytes.empty());
 }
 
-TEST_F(ModbusSlaveTest, PacingDelaysTheReplyByTheWireTimeOfTheExchange) {
-    slave_.SetPace(true, 5ms);
-    // 8 request bytes and 9 reply bytes of 10 bits at 9600 bauds, plus the turnaround.
-    EXPECT_EQ(slave_.Handle(ReadRequest(1, 1, 2), now_).delay,
-              5ms + std::chrono::microseconds(17 * 10 * 1000000 / 9600));
+// Paced, a reply waits for the request's characters, the 3.5-character silence that ends it, the
+// turnaround and its own characters: 10 bits a character for 8N1, 11 with parity or two stop bits.
+TEST_F(ModbusSlaveTest, PacingKeepsTheTimeOfAnHonestLine) {
+    struct Case {
+        int charBits;
+        int baud;
+    };
+    for (const Case c : {Case{10, 9600}, Case{11, 9600}, Case{11, 19200}}) {
+        ModbusSlave::Settings settings;
+        settings.baud = c.baud;
+        settings.charBits = c.charBits;
+        ModbusSlave slave(unit_, settings);
+        slave.SetPace(true, 5ms);
+        // 8 request bytes, 3.5 characters of silence, 9 reply bytes.
+        const auto bitTime = std::chrono::duration<double, std::micro>(1e6 / c.baud);
+        const auto expected = 5ms + std::chrono::duration_cast<std::chrono::microseconds>(
+                                        bitTime * c.charBits * (8 + 3.5 + 9));
+        const auto delay = slave.Handle(ReadRequest(1, 1, 2), now_).delay;
+        EXPECT_NEAR(static_cast<double>(delay.count()), static_cast<double>(expected.count()), 3.0)
+            << c.charBits << " bits at " << c.baud;
+    }
     EXPECT_EQ(ModbusSlave::WireTime(1, 9600), std::chrono::microseconds(1041));
+    EXPECT_EQ(ModbusSlave::WireTime(1, 9600, 11), std::chrono::microseconds(1145));
+    EXPECT_EQ(ModbusSlave::FrameSilence(9600, 11), std::chrono::microseconds(4010));
+}
+
+TEST_F(ModbusSlaveTest, AFlippedBitSpoilsTheReplyWhichTheCrcGivesAway) {
+    SimFault flip = SimFault::Parse("flip,seed=7");
+    for (int i = 0; i < 20; ++i) {
+        slave_.Faults().Set(flip);
+        flip.seed += 1;
+        const std::vector<uint8_t> reply = Send(ReadRequest(1, 1, 2));
+        ASSERT_EQ(reply.size(), StatusReply().size());
+        int differentBits = 0;
+        for (size_t b = 0; b < reply.size(); ++b) differentBits += __builtin_popcount(reply[b] ^ StatusReply()[b]);
+        EXPECT_EQ(differentBits, 1);
+    }
 }
 
 class SpeedFollowing : public ModbusSlaveTest {

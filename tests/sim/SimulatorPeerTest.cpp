@@ -1,6 +1,8 @@
 // The simulator on a pseudo-terminal against an independent Modbus RTU master (libmodbus).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <modbus/modbus.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +192,22 @@ TEST_F(SimulatorPeer, PacedRepliesTakeAtLeastTheirWireTime) {
     ASSERT_EQ(master_->Read(1, 125).size(), 125u);
     // 8 request bytes and 255 reply bytes of 10 bits at 9600 bauds: about 274 ms.
     EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+}
+
+// The paced unit counts the bits of a character as the master set its side of the line.
+TEST(SimLineFraming, CharacterBitsFollowTheMastersSettings) {
+    SimLine line = SimLine::OpenPty();
+    const int fd = ::open(line.Path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(::tcgetattr(fd, &t), 0);
+    ::cfmakeraw(&t);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+    EXPECT_EQ(line.CharBits(), 10);
+    t.c_cflag |= CSTOPB;
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+    EXPECT_EQ(line.CharBits(), 11);
+    ::close(fd);
 }
 
 TEST(SimulatorPeerSpeed, AfterCommandFiftyThreeTheUnitAnswersOnlyAtTheNewSpeed) {

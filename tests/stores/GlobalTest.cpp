@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "DbError.h"
+#include "Passwords.h"
 #include "RunTimeError.h"
 #include "StoresFixture.h"
 
@@ -134,6 +135,42 @@ TEST_F(GlobalTest, DatabasesWithAWrongKeyAreRefused) {
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].number, DbErr::NotValidPassword);
     EXPECT_EQ(fatalCalls_, 1);
+}
+
+// A settings file that opens but cannot be read as the settings (empty, the wrong content, damaged)
+// is as fatal as a missing one, and grants no access even when the fatal hook returns.
+TEST_F(GlobalTest, AnUnreadableSettingsDatabaseIsFatalAndNeverAnEmptyPassword) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    QFile plain(DataFile("tavo1.dat"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    QByteArray damaged = plain.readAll();
+    damaged.replace(100, 4000, QByteArray(4000, '\x5A'));
+    const Case cases[] = {
+        {"zero bytes", QByteArray()},
+        {"not a database", QByteArray(4096, 'x')},
+        {"damaged pages", damaged},
+    };
+    for (const Case& c : cases) {
+        CloseStores();
+        reports_.clear();
+        fatalCalls_ = 0;
+        QFile file(DataFile("tavo2.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.name;
+        file.write(c.content);
+        file.close();
+        QString error;
+        EXPECT_FALSE(OpenSettingsDatabase(&error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_EQ(LookupConfig("10"), std::nullopt) << c.name;
+        EXPECT_EQ(fatalCalls_, 1) << c.name;
+        EXPECT_FALSE(PasswordMatches(10, "")) << c.name << ": an empty entry opens nothing";
+        EXPECT_TRUE(PasswordIsSet(10)) << c.name;
+        ASSERT_FALSE(reports_.empty()) << c.name;
+        EXPECT_EQ(reports_[0].where, "Global.GetConfig") << c.name;
+    }
 }
 
 TEST_F(GlobalTest, MissingTextDatabase) {
