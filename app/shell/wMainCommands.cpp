@@ -19,6 +19,7 @@
 #include "TavoSession.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
+#include "wAlerion.h"
 #include "wAskForSave.h"
 #include "wConfigPc.h"
 #include "wHelp.h"
@@ -46,6 +47,7 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
+        {"mnuTrans", &wMain::mnuTrans_Click},
     };
     return table;
 }
@@ -225,6 +227,25 @@ void wMain::mnuVigilWrite_Click() {
         if (!UnitCheck())
             return;
         runTransfer(session_->Configuration(), 1);
+    });
+}
+
+// The event monitor, on a configuration read whole from the unit that allows event transmission.
+void wMain::mnuTrans_Click() {
+    TrappedCall("wMain.mnuTrans_Click", [&] {
+        if (MsgBox(GetText("1380"), MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return;
+        if (!UnitCheck())
+            return;
+        VigilMemClass conf(&session_->Link());
+        if (runTransfer(conf, 0) != 0)
+            return;
+        conf.setModified(false);
+        if (!conf.ValidationAlerion()) {
+            MsgBox(GetText("1306"), MsgIcon::Critical);
+            return;
+        }
+        wAlerion::Open(*session_, *this, std::move(conf));
     });
 }
 
