@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "ConfigCommands.h"
 #include "LinkCommands.h"
+#include "MonitorCommand.h"
 #include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
@@ -16,7 +17,7 @@ const std::vector<CliCommand>& CliCommands() {
         rows.push_back(SettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
-        // (add their rows here)
+        rows.push_back(MonitorCliCommand());
 
         return rows;
     }();

@@ -45,7 +45,9 @@ QString describe(long number) {
     return QString("%1 (error %2)").arg(ErrorDescription(number)).arg(number);
 }
 
-VigilMemClass readFile(const QString& path) {
+}  // namespace
+
+VigilMemClass ReadConfigurationFile(const QString& path) {
     VigilMemClass image;
     ReportWatch watch;
     const long number = image.ReadFromFile(path);
@@ -56,6 +58,8 @@ VigilMemClass readFile(const QString& path) {
                                                        : describe(number);
     throw CliError(exit, QString("cannot read %1: %2").arg(path, why));
 }
+
+namespace {
 
 void saveFile(VigilMemClass& image, const QString& path) {
     ReportWatch watch;
@@ -89,6 +93,14 @@ int transfer(CliContext& ctx, VigilMemClass& image, const QString& name,
     return CliExit::Ok;
 }
 
+}  // namespace
+
+int ReadUnitConfiguration(CliContext& ctx, VigilMemClass& image, const QString& name) {
+    return transfer(ctx, image, name, &VigilMemClass::ReadFromVigil);
+}
+
+namespace {
+
 int runNewConfig(CliContext&, const QStringList& args) {
     VigilMemClass image;
     saveFile(image, fileArgument(args, "new-config FILE"));
@@ -96,7 +108,7 @@ int runNewConfig(CliContext&, const QStringList& args) {
 }
 
 int runDumpConfig(CliContext& ctx, const QStringList& args) {
-    const VigilMemClass image = readFile(fileArgument(args, "dump-config FILE"));
+    const VigilMemClass image = ReadConfigurationFile(fileArgument(args, "dump-config FILE"));
     ctx.out() << QString::fromUtf8(ConfigDump::ToJson(image));
     ctx.out().flush();
     return CliExit::Ok;
@@ -105,7 +117,7 @@ int runDumpConfig(CliContext& ctx, const QStringList& args) {
 int runReadConfig(CliContext& ctx, const QStringList& args) {
     const QString path = fileArgument(args, "read-config FILE");
     VigilMemClass image;
-    const int status = transfer(ctx, image, "read-config", &VigilMemClass::ReadFromVigil);
+    const int status = ReadUnitConfiguration(ctx, image, "read-config");
     if (status != CliExit::Ok)
         return status;
     saveFile(image, path);
@@ -113,7 +125,7 @@ int runReadConfig(CliContext& ctx, const QStringList& args) {
 }
 
 int runWriteConfig(CliContext& ctx, const QStringList& args) {
-    VigilMemClass image = readFile(fileArgument(args, "write-config FILE"));
+    VigilMemClass image = ReadConfigurationFile(fileArgument(args, "write-config FILE"));
     return transfer(ctx, image, "write-config", &VigilMemClass::SaveToVigil);
 }
 

@@ -116,8 +116,9 @@ public:
     void WithUnit(const std::function<void(VigilUnit&)>& action);
 
     // Called under the simulator's lock with every request once the unit has handled it (its reply is
-    // already made), with the unit: a test makes something happen between two given requests. An
-    // empty function removes the hook.
+    // already made), with the unit: a test makes something happen between two given requests. The hook
+    // acts on the unit it is given and must not call the simulator's own accessors (they take the
+    // same lock). An empty function removes the hook.
     using RequestHook = std::function<void(const SimRequest&, VigilUnit&)>;
     void SetRequestHook(RequestHook hook);
 
