@@ -131,11 +131,11 @@ int runVersion(CliContext& ctx, const QStringList& args) {
 int runDetect(CliContext& ctx, const QStringList& args) {
     RequireArgCount(args, 1, 1, "detect MODULE");
     const int module = static_cast<int>(ParseInteger(args[0], 0, 64, "MODULE"));
-    int32_t type = 0;
-    const int32_t result = DetectModuleType(ctx.link(), ctx.unit(), module, type);
-    if (result != eCommErrNone)
+    int32_t result = eCommErrNone;
+    const std::optional<int32_t> type = DetecterPanneau(ctx.link(), ctx.unit(), module, &result);
+    if (!type)
         return ctx.commResult("detect", result);
-    ctx.out() << type << ' ' << ModuleTypeName(static_cast<int16_t>(type)) << Qt::endl;
+    ctx.out() << *type << ' ' << ModuleTypeName(static_cast<int16_t>(*type)) << Qt::endl;
     return CliExit::Ok;
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ErrorCatalogue.h"
+
 // A numbered run-time error: what the function library, the serial port layer and the byte helpers
 // raise to their caller. The number is the one the error report shows ("Error Nr 6 : Overflow").
 class RunTimeError : public std::runtime_error {
@@ -18,27 +20,3 @@ private:
     std::string source_;
     std::string description_;
 };
-
-// The error numbers this system raises itself.
-namespace ErrNo {
-inline constexpr long Overflow = 6;
-inline constexpr long SubscriptOutOfRange = 9;
-inline constexpr long FileNotFound = 53;
-inline constexpr long BadFileMode = 54;
-inline constexpr long PermissionDenied = 70;
-inline constexpr long PathFileAccess = 75;
-inline constexpr long PathNotFound = 76;
-inline constexpr long BadFileFormat = 321;
-inline constexpr long FormRequired = 1024;
-inline constexpr long PrinterRequired = 1025;
-inline constexpr long SortedInsertAt = 1040;
-inline constexpr long SortedSetAt = 1041;
-inline constexpr long SortedSetCount = 1042;
-inline constexpr long SortedOnlyWhenEmpty = 1043;
-inline constexpr long DbItemNotFound = 3265;
-inline constexpr long PortAlreadyOpen = 8005;
-inline constexpr long PortNotOpen = 8012;
-inline constexpr long PortInvalid = 8002;
-inline constexpr long PortBusy = 8010;      // the hardware is not available (locked by another device)
-inline constexpr long PortSettings = 8015;  // could not set the line settings
-}  // namespace ErrNo

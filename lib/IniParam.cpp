@@ -1,8 +1,8 @@
 #include "IniParam.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "AtomicFileWriter.h"
 #include "Cp1252.h"
 #include "IniDocument.h"
 
@@ -18,16 +18,9 @@ IniDocument Load(const QString& fileName) {
     return IniDocument::Parse(Cp1252::Decode(file.readAll()));
 }
 
+// A failed write is silent, as every write of these functions; the old file is then left whole.
 void Save(const IniDocument& doc, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray bytes = Cp1252::Encode(doc.ToText());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    (void)AtomicFileWriter::WriteFile(fileName, Cp1252::Encode(doc.ToText()));
 }
 
 QString TrimSpaces(const QString& s) {
@@ -61,6 +54,16 @@ void IniParam::SetPrivateParam(const QString& sTopic, const QString& sItem, cons
     std::lock_guard lock(mutex_);
     IniDocument doc = Load(sIniFileName);
     if (doc.SetValue(sTopic, sItem, sValue))
+        Save(doc, sIniFileName);
+}
+
+void IniParam::SetPrivateParams(const QString& sTopic, const QList<std::pair<QString, QString>>& items,
+                                const QString& sIniFileName) {
+    std::lock_guard lock(mutex_);
+    IniDocument doc = Load(sIniFileName);
+    bool changed = false;
+    for (const auto& [key, value] : items) changed = doc.SetValue(sTopic, key, value) || changed;
+    if (changed)
         Save(doc, sIniFileName);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 // Private parameter (ini) files: sections of "key=value" lines that an application keeps beside it.
 // Every call names the file by its full path; the object holds no state of its own. One shared
@@ -11,8 +13,9 @@
 //
 // Section and key names compare without regard to case; values are read trimmed of blanks. The file
 // is read and written as code page 1252 bytes; CRLF and LF files are both read and keep their line
-// ending on rewrite (a new file gets LF). A change rewrites the file atomically (a temporary file in
-// the same folder, flushed to disk and renamed over the old one) and keeps every line it does not
+// ending on rewrite (a new file gets LF). A change rewrites the file through AtomicFileWriter (a
+// temporary file in the same folder, flushed to disk and renamed over the old one; links followed,
+// permissions kept, a target that is not a regular file left alone) and keeps every line it does not
 // touch: comments, blank lines, unrelated sections and the order of the file. A call that changes
 // nothing does not write. No method reports an error: a missing or unreadable file reads as empty, a
 // failed write is silent.
@@ -28,6 +31,10 @@ public:
     // break, "]" in a section, "=" in a key, a key starting with "[" or ";") is not written.
     void SetPrivateParam(const QString& sTopic, const QString& sItem, const QString& sValue,
                          const QString& sIniFileName);
+    // SetPrivateParam for several keys of one section, in one rewrite of the file (a window's
+    // placement writes ten keys at once).
+    void SetPrivateParams(const QString& sTopic, const QList<std::pair<QString, QString>>& items,
+                          const QString& sIniFileName);
     void DelPrivateParam(const QString& sTopic, const QString& sItem, const QString& sIniFileName);
     void DelPrivateSection(const QString& sTopic, const QString& sIniFileName);
     // Puts the key names of sTopic in file order into sTab (indices 0 to n - 1, earlier contents beyond

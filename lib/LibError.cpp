@@ -2,22 +2,11 @@
 
 namespace {
 
-struct Entry {
-    long number;
-    const char* text;  // UTF-8
-};
-
-constexpr Entry kStringTable[] = {
-    {ErrNo::Overflow, "Overflow"},
-    {ErrNo::SubscriptOutOfRange, "Subscript out of range"},
-    {ErrNo::FormRequired, "La fonction requiert un objet Form en paramètre."},
-    {ErrNo::PrinterRequired, "La fonction requiert un objet Printer en paramètre."},
-    {ErrNo::SortedInsertAt, "L'insertion à une position donnée dans un tableau trié n'est pas autorisée."},
-    {ErrNo::SortedSetAt, "L'écriture à une position donnée dans un tableau trié n'est pas autorisée."},
-    {ErrNo::SortedSetCount,
-     "Le changement de taille direct d'un tableau de chaines n'est pas autorisé si le tableau est trié."},
-    {ErrNo::SortedOnlyWhenEmpty,
-     "La propriété Sorted d'un objet StringArray n'est autorisée que si le tableau est vide."},
+// The numbers the library raises itself, whose texts its string table holds.
+constexpr long kOwnErrors[] = {
+    ErrNo::InvalidCall,     ErrNo::Overflow,       ErrNo::SubscriptOutOfRange, ErrNo::FormRequired,
+    ErrNo::PrinterRequired, ErrNo::SortedInsertAt, ErrNo::SortedSetAt,         ErrNo::SortedSetCount,
+    ErrNo::SortedOnlyWhenEmpty,
 };
 
 }  // namespace
@@ -29,9 +18,9 @@ QString LibError::Title() {
 }
 
 QString LibError::Text(long number) {
-    for (const Entry& e : kStringTable) {
-        if (e.number == number)
-            return QString::fromUtf8(e.text);
+    for (long own : kOwnErrors) {
+        if (own == number)
+            return QString::fromUtf8(FindError(number)->description);
     }
     return {};
 }

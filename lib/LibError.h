@@ -6,7 +6,7 @@
 
 // The numbered error the function library raises to its caller. Its source is always the library's
 // title, its text comes from the library's own string table (French, as the library has always
-// spoken), or the standard description for the standard errors it raises (6, 9).
+// spoken), or the standard description for the standard errors it raises (5, 6, 9).
 class LibError : public RunTimeError {
 public:
     explicit LibError(long number);

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+# A compiler cache, when the machine has one, makes rebuilds after a pull quick.
+command -v ccache >/dev/null && generator+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 if [ "${CI:-}" = "true" ]; then
   dir=build-ci
   extra=(-DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON -DTAVO_BUILD_BENCH=OFF)

@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev sqlcipher libsodium-dev
   libmodbus-dev socat xvfb xauth
   adwaita-icon-theme
+  shared-mime-info desktop-file-utils xdg-utils
 )
 
 missing=()

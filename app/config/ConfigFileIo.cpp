@@ -6,17 +6,13 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 
+#include "AtomicFileWriter.h"
+#include "FileError.h"
 #include "RunTimeError.h"
 
 namespace {
-
-constexpr long kDeviceIo = 57;
-constexpr long kDiskFull = 61;
 
 const char* const kSource = "VigilMemClass";
 
@@ -25,34 +21,7 @@ const char* const kSource = "VigilMemClass";
 }
 
 [[noreturn]] void failErrno(int err, const QString& path, bool reading) {
-    long number = ErrNo::PathFileAccess;
-    switch (err) {
-        case ENOENT:
-            // A missing file is "file not found" only when its folder exists.
-            number = (reading && QFileInfo(QFileInfo(path).absolutePath()).isDir()) ? ErrNo::FileNotFound
-                                                                                    : ErrNo::PathNotFound;
-            break;
-        case ENOTDIR:
-            number = ErrNo::PathNotFound;
-            break;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ETXTBSY:
-            number = ErrNo::PermissionDenied;
-            break;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            number = kDiskFull;
-            break;
-        case EIO:
-            number = kDeviceIo;
-            break;
-        default:
-            break;
-    }
-    fail(number, path, QString::fromLocal8Bit(std::strerror(err)));
+    fail(FileError::Number(err, path, reading), path, FileError::SystemText(err));
 }
 
 class Fd {
@@ -65,75 +34,10 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    // Closes now and returns the close() result: on some file systems the last write error shows here.
-    int release() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
 
 private:
     int fd_;
 };
-
-QString followLink(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        return info.canonicalFilePath();
-    return path;
-}
-
-// A new file beside `target`, created exclusively with mode 0666 less the umask.
-int createTemporary(const QString& target, QByteArray& tempName) {
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = info.absolutePath() + "/." + info.fileName() + ".tmp" +
-                             QString::number(QRandomGenerator::global()->generate(), 36);
-        tempName = QFile::encodeName(name);
-        const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Fills the temporary file, flushes it to the disk and renames it over the target: 0 when done, else
-// the errno of the step that failed.
-int fillAndCommit(Fd& fd, const std::vector<uint8_t>& bytes, const QByteArray& temp,
-                  const QByteArray& target) {
-    if (!writeAll(fd.get(), bytes.data(), bytes.size()))
-        return errno;
-    if (::fsync(fd.get()) != 0)
-        return errno;
-    if (fd.release() != 0)
-        return errno;
-    if (::rename(temp.constData(), target.constData()) != 0)
-        return errno;
-    return 0;
-}
-
-void syncFolder(const QString& path) {
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    ::fsync(dir);  // best effort: the rename is already done
-    ::close(dir);
-}
 
 }  // namespace
 
@@ -172,23 +76,15 @@ std::vector<uint8_t> ConfigFileIo::ReadExact(const QString& path, size_t size) {
     return bytes;
 }
 
-void ConfigFileIo::WriteAtomically(const QString& requested, const std::vector<uint8_t>& bytes) {
-    const QString path = followLink(requested);
-    const QByteArray target = QFile::encodeName(path);
-    struct stat old {};
-    const bool existed = ::stat(target.constData(), &old) == 0;
-    if (existed && S_ISDIR(old.st_mode))
-        fail(ErrNo::PathFileAccess, path, "is a folder");
-
-    QByteArray tempName;
-    Fd fd(createTemporary(path, tempName));
-    if (fd.get() < 0)
-        failErrno(errno, path, false);
-    if (existed)
-        ::fchmod(fd.get(), old.st_mode & 07777);
-    if (const int err = fillAndCommit(fd, bytes, tempName, target); err != 0) {
-        ::unlink(tempName.constData());
-        failErrno(err, path, false);
+void ConfigFileIo::WriteAtomically(const QString& path, const std::vector<uint8_t>& bytes) {
+    const auto failure = AtomicFileWriter::WriteFile(
+        path, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    switch (failure.kind) {
+        case AtomicFileWriter::Failure::Kind::None:
+            return;
+        case AtomicFileWriter::Failure::Kind::NotRegularFile:
+            fail(ErrNo::PathFileAccess, failure.path, failure.description);
+        case AtomicFileWriter::Failure::Kind::System:
+            failErrno(failure.error, failure.path, false);
     }
-    syncFolder(path);
 }

@@ -14,8 +14,9 @@ public:
     // file that grows or shrinks meanwhile is refused as well).
     static std::vector<uint8_t> ReadExact(const QString& path, size_t size);
 
-    // Writes a temporary file in the same folder, flushes it to the disk and renames it over `path`:
-    // a failed or interrupted write leaves the old file as it was. A symbolic link is followed (its
-    // target is replaced, the link kept); an existing file keeps its permissions.
+    // Writes through the library's AtomicFileWriter (a temporary file in the same folder, flushed to
+    // the disk and renamed over `path`): a failed, interrupted or killed write leaves the old file as
+    // it was. A symbolic link is followed (its target is replaced, the link kept); an existing file
+    // keeps its permissions; a target that is not a regular file is refused with 75.
     static void WriteAtomically(const QString& path, const std::vector<uint8_t>& bytes);
 };

@@ -16,7 +16,7 @@ constexpr std::array<int32_t, 19> kSpeeds = {50,   75,   110,  134,  150,  300, 
                                              2400, 3600, 4800, 7200, 9600, 19200, 38400, 56000, 112000};
 constexpr int16_t kDefaultSpeedIndex = 14;        // 9600 bauds
 constexpr uint16_t kDefaultPrinterWord = 0xFF0E;  // 9600 bauds, ImpGestion on
-constexpr long kObjectNotSet = 91;                // a transfer without a link
+constexpr long kObjectNotSet = ErrNo::ObjectNotSet;               // a transfer without a link
 
 
 // Position of bauds in the speed table, -1 when it is not there.

@@ -149,7 +149,7 @@ int32_t GetTime(TavoComCtrl& link, int16_t unit, QDateTime& out) {
 int32_t SetTime(TavoComCtrl& link, int16_t unit, const QDateTime& time) {
     return trappedExchange("SetTime", [&]() -> int32_t {
         if (!time.isValid())
-            throw RunTimeError(5, "Tavo", "Invalid procedure call or argument");
+            throw RunTimeError(ErrNo::InvalidCall, "Tavo", "Invalid procedure call or argument");
         const QDate d = time.date();
         const QTime t = time.time();
         std::vector<int32_t> clock = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
@@ -184,17 +184,19 @@ int32_t GetVersion(TavoComCtrl& link, int16_t unit, float& version, QDate& date)
     });
 }
 
-int32_t DetectModuleType(TavoComCtrl& link, int16_t unit, int module, int32_t& type) {
-    return trappedExchange("DetectModuleType", [&] { return detectModuleType(link, unit, module, type); });
-}
-
-std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module) {
-    return Trapped(where("DetecterPanneau"), std::optional<int32_t>(), [&]() -> std::optional<int32_t> {
-        int32_t type = 0;
-        if (detectModuleType(link, unit, module, type) != eCommErrNone)
-            return std::nullopt;
-        return type;
-    });
+std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module, int32_t* result) {
+    int32_t outcome = eCommErrTimeOut;  // what a trapped error leaves: never a completed exchange
+    const std::optional<int32_t> detected =
+        Trapped(where("DetecterPanneau"), std::optional<int32_t>(), [&]() -> std::optional<int32_t> {
+            int32_t type = 0;
+            outcome = detectModuleType(link, unit, module, type);
+            if (outcome != eCommErrNone)
+                return std::nullopt;
+            return type;
+        });
+    if (result)
+        *result = outcome;
+    return detected;
 }
 
 CommandSleep SetCommandSleep(CommandSleep sleep) {

@@ -72,10 +72,9 @@ int32_t SetTime(TavoComCtrl& link, int16_t unit, const QDateTime& time);
 int32_t GetVersion(TavoComCtrl& link, int16_t unit, float& version, QDate& date);
 
 // Asks the unit to detect the type of module `module` (command 52, waited for) and reads the type
-// from the reply register. Gives the link or command result; `type` is set only on 0.
-int32_t DetectModuleType(TavoComCtrl& link, int16_t unit, int module, int32_t& type);
-// The same as a value: the detected type, or nothing when any step failed (callers take it as 0).
-std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module);
+// from the reply register: the detected type, or nothing when any step failed. With `result`, also
+// the link or command result of the detection (0 when a type came back).
+std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module, int32_t* result = nullptr);
 
 // The pause between two status polls of WaitForEndFunction, by default a real sleep. Tests put in a
 // function that only counts. Returns the previous one; an empty function restores the real sleep.

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <mutex>
 
+#include "AtomicFileWriter.h"
+
 namespace {
 
 std::mutex& choiceMutex() {
@@ -33,21 +35,17 @@ QString programDirectory() {
 }
 
 // Copies each database the folder lacks from the first installed folder that has it; an existing
-// file is left as it is. The copy is made writable for its owner (the settings are updated).
+// file is left as it is, also one that appears while we copy. The copy is written whole or not at all
+// and gets the permissions of a new file (writable for its owner: the settings are updated).
 void seed(const QString& dir, const QStringList& installedDirs) {
     for (const QString& name : DataDirectory::SeededFiles()) {
         const QString target = dir + '/' + name;
         if (QFileInfo::exists(target)) continue;
         for (const QString& source : installedDirs) {
-            const QString from = source + '/' + name;
+            QFile from(source + '/' + name);
             if (!QFileInfo(from).isFile()) continue;
-            const QString partial = target + ".part";
-            QFile::remove(partial);
-            if (QFile::copy(from, partial)) {
-                QFile::setPermissions(partial, QFile::permissions(partial) | QFile::WriteOwner | QFile::ReadOwner);
-                // A file that appeared meanwhile wins: rename never replaces an existing target.
-                if (!QFile::rename(partial, target)) QFile::remove(partial);
-            }
+            if (from.open(QIODevice::ReadOnly))
+                (void)AtomicFileWriter::WriteFile(target, from.readAll(), AtomicFileWriter::Existing::Keep);
             break;
         }
     }

@@ -43,6 +43,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {E::Item, "mnuHelpIndex", "mnuHelp", ""},
         {E::Item, "mnuHelpFind", "mnuHelp", ""},
         {E::Separator, "mnuHelpSep1", "mnuHelp", ""},
+        {E::Item, "mnuHelpCopyPicture", "mnuHelp", ""},
         {E::Item, "mnuHelpAbout", "mnuHelp", ""},
     };
     return entries;

@@ -319,7 +319,7 @@ bool wConfigPc::applyPage1() {
     if (portChanged_) {
         const std::optional<int> port = PortNumberOf(cboPort->currentText());
         if (!port)
-            throw RunTimeError(13, "wConfigPc", "Type mismatch");
+            throw RunTimeError(ErrNo::TypeMismatch, "wConfigPc", "Type mismatch");
         if (!setLinkPort(*port))
             return false;
         CommunicationSettings::WritePort(ComCtrl.CommPort());

@@ -1,6 +1,7 @@
 #include "wMain.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
@@ -14,6 +15,7 @@
 
 #include "ErrorHandling.h"
 #include "Global.h"
+#include "IniFile.h"
 #include "MainMenuLayout.h"
 #include "MessageBoxes.h"
 #include "MostRecentFilesClass.h"
@@ -22,6 +24,7 @@
 #include "TavoSession.h"
 #include "ToolbarImages.h"
 #include "VigilMemClass.h"
+#include "WinPlace.h"
 #include "wHelp.h"
 
 namespace {
@@ -40,6 +43,7 @@ wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("mdiArea");
     setCentralWidget(mdiArea_);
+    mdiArea_->viewport()->installEventFilter(this);
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -311,6 +315,33 @@ void wMain::Nationality() {
         SetCurrentLanguage(QString());
         ReportError("wMain.Nationality", ErrorNumberOf(e));
     }
+}
+
+// The main window's placement of the last session, else maximised as at the first start.
+void wMain::showPlaced() {
+    if (GetIniParam(WinPlace::SectionName(this), "ShowCmd", "").isEmpty()) {
+        showMaximized();
+        return;
+    }
+    WinPlaceInstance().RestoreWindow(this, IniFileName());
+    show();
+}
+
+bool wMain::eventFilter(QObject* watched, QEvent* event) {
+    // A child is a whole QMdiSubWindow only once polished (ChildAdded comes from its constructor).
+    if (watched == mdiArea_->viewport() && event->type() == QEvent::ChildPolished) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+    } else if (auto* child = qobject_cast<QMdiSubWindow*>(watched)) {
+        if (event->type() == QEvent::Show && !child->property("placed").toBool()) {
+            child->setProperty("placed", true);
+            TrappedCall("wMain.RestoreChildWindow",
+                        [&] { WinPlaceInstance().RestoreWindow(child, IniFileName()); });
+        } else if (event->type() == QEvent::Close) {
+            TrappedCall("wMain.SaveChildWindow", [&] { WinPlaceInstance().SaveWindow(child, IniFileName()); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void wMain::applyHelpAvailability() {

@@ -117,11 +117,16 @@ public:
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();
     void mnuHelpAbout_Click();
+    void mnuHelpCopyPicture_Click();
     void tbrTools_ButtonClick(const QString& key);
 
     // After the configuration editor closed with OK: asks what to do with the changed configuration
     // (wAskForSave) and writes it to the unit, saves it or saves it under a new name.
     void AskAfterEdit();
+
+    // Opens a file given to the program (tavo FILE): a configuration file (.cfg) becomes the current
+    // configuration. False, after telling the user, for a file it cannot open.
+    bool OpenDocument(const QString& path);
 
     // Redraws the configuration preview with the session's image when that window is open; nothing
     // otherwise. Errors are reported as "Global.RefreshConfPreview".
@@ -129,6 +134,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Every child window of the MDI area gets its last placement back when it first shows and keeps
+    // it when it closes (WinPlace, in the ini file).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the frame.
@@ -147,6 +155,7 @@ private:
     void askLanguageAtFirstRun();
     bool Login();
     void applyHelpAvailability();
+    void showPlaced();
 
     // Shared by the commands.
     bool AskLoseChanges();

@@ -17,6 +17,8 @@
 #include "MostRecentFilesClass.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
+#include "PrintWnd.h"
+#include "WinPlace.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wAlerion.h"
@@ -46,7 +48,7 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
-        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
+        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
         {"mnuTrans", &wMain::mnuTrans_Click},
     };
     return table;
@@ -288,6 +290,25 @@ void wMain::mnuHelpAbout_Click() {
     });
 }
 
+// The active child window's picture, or the whole main window's when no child is active, goes to
+// the clipboard.
+void wMain::mnuHelpCopyPicture_Click() {
+    TrappedCall("wMain.mnuHelpCopyPicture_Click", [&] {
+        QMdiSubWindow* child = mdiArea_->activeSubWindow();
+        PrintWnd& capture = PrintWndInstance();
+        capture.CopyToClipboard(child ? capture.CaptureForm(child) : capture.CaptureForm(this));
+    });
+}
+
+bool wMain::OpenDocument(const QString& path) {
+    return Trapped("wMain.OpenDocument", false, [&] {
+        if (QFileInfo(path).suffix().compare("cfg", Qt::CaseInsensitive) == 0)
+            return openConfigurationFile(QFileInfo(path).absoluteFilePath());
+        MsgBox(QString("%1\n%2").arg(GetText("9003"), path), MsgIcon::Exclamation);
+        return false;
+    });
+}
+
 void wMain::AskAfterEdit() {
     TrappedCall("wMain.AskAfterEdit", [&] {
         int option = 3;
@@ -352,6 +373,7 @@ void wMain::Unload() {
         return;
     unloaded_ = true;
     TrappedCall("wMain.MDIForm_Unload", [&] { session_->RecentFiles().Save(IniFileName()); });
+    TrappedCall("wMain.MDIForm_Unload", [&] { WinPlaceInstance().SaveWindow(this, IniFileName()); });
     if (help_)
         help_->close();
 }

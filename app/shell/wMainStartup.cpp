@@ -56,7 +56,7 @@ bool wMain::Load() {
     runStartupStep([&] { setPanelText("Prompt", GetText("1001")); }, {});
     runStartupStep([&] { Nationality(); }, {});
     runStartupStep([&] { showToolbarPictures(); }, {});
-    runStartupStep([&] { showMaximized(); }, {});
+    runStartupStep([&] { showPlaced(); }, {});
     // 9. The language question of the first run.
     runStartupStep([&] { askLanguageAtFirstRun(); }, {});
     // 10. to 13.: the serial port from the ini file.

@@ -24,7 +24,7 @@ constexpr size_t kHashMemory = size_t(19) << 20;
 void initSodium() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (sodium_init() < 0) throw RunTimeError(7, "libsodium", "libsodium could not start");
+        if (sodium_init() < 0) throw RunTimeError(ErrNo::OutOfMemory, "libsodium", "libsodium could not start");
     });
 }
 
@@ -96,7 +96,7 @@ QString HashedPassword(const QString& plain) {
     const QByteArray bytes = plain.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, bytes.constData(), bytes.size(), kHashPasses, kHashMemory) != 0)
-        throw RunTimeError(7, "libsodium", "not enough memory to hash the password");
+        throw RunTimeError(ErrNo::OutOfMemory, "libsodium", "not enough memory to hash the password");
     return QString::fromLatin1(hash);
 }
 

@@ -62,7 +62,6 @@ bool SqlStatement::Step() {
 
 void SqlStatement::Reset() { sqlite3_reset(statement_); }
 
-int SqlStatement::ColumnCount() const { return sqlite3_column_count(statement_); }
 
 std::optional<QString> SqlStatement::Column(int index) const {
     if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return std::nullopt;

@@ -27,7 +27,6 @@ public:
     // Makes the statement ready to run again; bindings are kept until rebound.
     void Reset();
 
-    int ColumnCount() const;
     // The column of the current row as text; no value for a null cell.
     std::optional<QString> Column(int index) const;
     qint64 ColumnInteger(int index) const;

@@ -8,10 +8,10 @@
 #include <cerrno>
 
 #include "CodePage.h"
-#include "ConfigFileIo.h"
+#include "AtomicFileWriter.h"
 #include "EventLineBuilder.h"
 #include "EventTime.h"
-#include "RunTimeError.h"
+#include "ErrorCatalogue.h"
 
 namespace {
 
@@ -86,11 +86,11 @@ QByteArray HistoryFileBytes(const EventTableModel& list) {
 }
 
 std::optional<HistoryFailure> SaveHistoryFile(const QString& path, const EventTableModel& list) {
-    const QByteArray bytes = HistoryFileBytes(list);
-    try {
-        ConfigFileIo::WriteAtomically(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    } catch (const RunTimeError& e) {
-        return HistoryFailure{path, e.number(), QString::fromStdString(e.description())};
-    }
-    return std::nullopt;
+    const AtomicFileWriter::Failure failure = AtomicFileWriter::WriteFile(path, HistoryFileBytes(list));
+    if (!failure.Failed())
+        return std::nullopt;
+    const QString file = failure.path.isEmpty() ? path : failure.path;
+    if (failure.kind == AtomicFileWriter::Failure::Kind::System)
+        return HistoryFailure::FromErrno(failure.error, file, false);
+    return HistoryFailure::Other(file, failure.description);
 }

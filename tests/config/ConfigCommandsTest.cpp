@@ -136,6 +136,26 @@ TEST_F(ConfigCommands, TheProgramReadsTheDemoSite) {
     EXPECT_TRUE(QString::fromUtf8(dump.readAllStandardOutput()).contains(QString::fromUtf8("\"Réservoir\"")));
 }
 
+// A data directory without the text database: transfers name their phases without it, so reading
+// and writing need nothing but the unit.
+TEST_F(ConfigCommands, TransfersNeedNoTextDatabase) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    VigilSimulator::Options o;
+    o.configFile = TAVO_DEMO_CONFIG;
+    VigilSimulator sim(o);
+    const QString device = QString::fromStdString(sim.StartPty());
+    for (const char* command : {"read-config", "write-config"}) {
+        QProcess run;
+        run.start(TAVO_CLI_PATH, {"--data-dir", empty.path(), "--device", device, command, path("n.cfg")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        EXPECT_EQ(run.exitCode(), 0) << command << ": " << run.readAllStandardError().toStdString();
+        EXPECT_EQ(fileBytes(path("n.cfg")), fileBytes(TAVO_DEMO_CONFIG)) << command;
+    }
+    EXPECT_FALSE(QFile::exists(empty.filePath("tavo1.dat")));
+    sim.Stop();
+}
+
 TEST(TransferProgressBar, DrawsInPlaceOnlyWhenSomethingChanges) {
     FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);

@@ -294,10 +294,10 @@ TEST_F(CommFunctionsTest, DetectedModuleTypeFromTheReplyRegister) {
     EXPECT_EQ(unit.readsOf(4, 1), 1);
     EXPECT_EQ(unit.log.back().start, 4) << "the type is read once the unit is idle";
 
-    int32_t type = -1;
+    int32_t result = -1;
     reads = 0;
-    EXPECT_EQ(DetectModuleType(unit.link(), 1, 64, type), 0);
-    EXPECT_EQ(type, 6);
+    EXPECT_EQ(DetecterPanneau(unit.link(), 1, 64, &result), std::optional<int32_t>(6));
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(CommFunctionsTest, DetectionFailureGivesNoValue) {
@@ -305,10 +305,9 @@ TEST_F(CommFunctionsTest, DetectionFailureGivesNoValue) {
     unit.read = [](uint16_t start, uint16_t) {
         return start == 1 ? std::vector<uint16_t>{0, 0} : std::vector<uint16_t>{};
     };
-    EXPECT_EQ(DetecterPanneau(unit.link(), 1, 3), std::nullopt);
-    int32_t type = -1;
-    EXPECT_EQ(DetectModuleType(unit.link(), 1, 3, type), eCommErrTimeOut);
-    EXPECT_EQ(type, -1);
+    int32_t result = -1;
+    EXPECT_EQ(DetecterPanneau(unit.link(), 1, 3, &result), std::nullopt);
+    EXPECT_EQ(result, eCommErrTimeOut);
 
     // The command is not acknowledged: no poll, no read of the reply.
     unit.log.clear();

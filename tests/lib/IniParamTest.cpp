@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "IniParam.h"
@@ -214,6 +216,36 @@ TEST_F(IniParamTest, WritesAreAtomicAndLeaveNoTemporaryFile) {
     EXPECT_EQ(entries, (QStringList{"fresh.ini", "tavo.ini"}));
     EXPECT_EQ(Get("General", "Count"), "4");
     EXPECT_EQ(Read("fresh.ini"), "[New]\nKey=v\n");
+}
+
+ino_t InodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(IniParamTest, SeveralKeysOfASectionAreWrittenTogether) {
+    Write("[wMain]\nFlags=-1\n[Other]\nx=1\n");
+    ini_.SetPrivateParams("WMAIN", {{"Flags", "0"}, {"ShowCmd", "3"}, {"a=b", "refused"}, {"NormG", "20"}}, Path());
+    EXPECT_EQ(Read(), "[wMain]\nFlags=0\nShowCmd=3\nNormG=20\n[Other]\nx=1\n");
+
+    // When nothing changes the file is not rewritten (a rewrite puts a new file in its place).
+    const ino_t before = InodeOf(Path());
+    ini_.SetPrivateParams("wMain", {{"Flags", "0"}, {"showcmd", "3"}}, Path());
+    EXPECT_EQ(InodeOf(Path()), before);
+    ini_.SetPrivateParams("wMain", {{"Flags", "2"}}, Path());
+    EXPECT_NE(InodeOf(Path()), before);
+}
+
+// The ini file may be a link to a shared one, with permissions of its own: both survive a change.
+TEST_F(IniParamTest, AChangeFollowsALinkAndKeepsThePermissions) {
+    Write("[General]\nLanguage=1\n", "shared.ini");
+    ASSERT_TRUE(QFile::setPermissions(Path("shared.ini"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(Path("shared.ini"), Path()));
+    ini_.SetPrivateParam("General", "Language", "2", Path());
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(Read("shared.ini"), "[General]\nLanguage=2\n");
+    const QFile::Permissions ofUsers = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;  // whoever runs
+    EXPECT_EQ(QFile::permissions(Path("shared.ini")) & ~ofUsers, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(IniParamTest, NothingUnsafeIsWritten) {

@@ -20,6 +20,7 @@
 #include "wAskForSave.h"
 #include "wConfigPc.h"
 #include "wPassword.h"
+#include "ReportRecorder.h"
 
 namespace {
 
@@ -290,13 +291,12 @@ TEST_F(ConfigPcTest, PortWithoutADeviceKeepsTheWindowAndTheIniFile) {
 }
 
 TEST_F(ConfigPcTest, PortTextThatIsNoNumberIsReported) {
-    std::vector<ErrorReport> reports;
-    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    ReportRecorder recorder;
+    const std::vector<ErrorReport>& reports = recorder.reports;
     wConfigPc window(link);
     window.show();
     window.cboPort->setEditText("abc");
     QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);
-    SetErrorSink(previous);
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].where, "wConfigPc.Apply");

@@ -50,7 +50,7 @@ void MainWindowFixture::SetUp() {
         fileAnswers.pop_front();
         return answer;
     });
-    previousErrorSink_ = SetErrorSink([this](const ErrorReport& report) { errors.push_back(report); });
+    errors.clear();
     modals = std::make_unique<ModalDriver>();
 }
 
@@ -61,7 +61,6 @@ void MainWindowFixture::TearDown() {
     SetMsgBoxHandler(previousMsgBox_);
     SetInputBoxHandler(previousInputBox_);
     SetFileBoxHandler(previousFileBox_);
-    SetErrorSink(previousErrorSink_);
     CloseStores();
     DataDirectory::SetOverride(QString());
     DataDirectory::Reset();

@@ -20,6 +20,7 @@
 #include "ModalDriver.h"
 #include "UserMessage.h"
 #include "wMain.h"
+#include "ReportRecorder.h"
 
 class SerialPort;
 
@@ -50,7 +51,8 @@ protected:
     std::vector<MsgBoxRequest> questions;
     std::vector<InputBoxRequest> inputs;
     std::vector<FileBoxRequest> fileBoxes;
-    std::vector<ErrorReport> errors;
+    ReportRecorder errorRecorder;  // every error report of the test
+    std::vector<ErrorReport>& errors = errorRecorder.reports;
 
     // Answers given in turn; a question without a scripted answer gets its default button, an input or
     // file box without one is cancelled.
@@ -66,5 +68,4 @@ private:
     MsgBoxHandler previousMsgBox_;
     InputBoxHandler previousInputBox_;
     FileBoxHandler previousFileBox_;
-    ErrorSink previousErrorSink_;
 };

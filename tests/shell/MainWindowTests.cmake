@@ -2,15 +2,18 @@
 if(TARGET tavo_main_window)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_library(main_window_fixture STATIC MainWindowFixture.cpp MainWindowFixture.h ModalDriver.h)
-  target_link_libraries(main_window_fixture PUBLIC tavo_main_window link_test_support GTest::gtest Qt6::Test)
+  target_link_libraries(main_window_fixture PUBLIC tavo_main_window link_test_support tavo_test_common GTest::gtest Qt6::Test)
   target_compile_definitions(main_window_fixture PUBLIC TAVO_BIN_DIR="${TAVO_DATA_OUTPUT_DIR}")
 
   tavo_add_test(NAME main_window_tests LABEL gui
     SOURCES MainWindowTestMain.cpp MainWindowTest.cpp LoginTest.cpp RecentFilesMenuTest.cpp PortChoiceTest.cpp
+            PlacementTest.cpp
     LIBS main_window_fixture tavo_cli_core)
   tavo_add_test(NAME main_window_unit_tests LABEL gui
     SOURCES MainWindowTestMain.cpp SimulatedUnitTest.cpp
     LIBS main_window_fixture vigil_sim)
+  target_compile_definitions(main_window_tests PRIVATE TAVO_PROGRAM="$<TARGET_FILE:tavo>")
+  add_dependencies(main_window_tests tavo)
   # The delivered files the tests copy into their data directories.
   foreach(t main_window_tests main_window_unit_tests)
     add_dependencies(${t} tavo_text_database tavo_settings_database tavo_help tavo_demo_config)

@@ -16,6 +16,7 @@
 #include "Nationality.h"
 #include "RunTimeError.h"
 #include "TavoWindow.h"
+#include "ReportRecorder.h"
 
 namespace {
 
@@ -127,14 +128,13 @@ TEST(Nationality, AnotherWindowInsideIsLeftToItsOwnNationality) {
 }
 
 TEST(Nationality, ErrorsAreReportedUnderTheWindowName) {
-    std::vector<ErrorReport> reports;
-    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    ReportRecorder recorder;
+    const std::vector<ErrorReport>& reports = recorder.reports;
     QWidget window;
     tagged(&window, "wBroken", 1);
     const TextSource failing{[](const QString&) -> QString { throw RunTimeError(3265, "db", "no column"); },
                              [](const QString&) { return QString(); }};
     ApplyNationality(&window, false, failing);
-    SetErrorSink(previous);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].where, "wBroken.Nationality");
     EXPECT_EQ(reports[0].number, 3265);

@@ -22,6 +22,7 @@
 #include "VigilMemClass.h"
 #include "VigilSimulator.h"
 #include "wProgress.h"
+#include "ReportRecorder.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ TEST(Progress, WindowStaysAliveAndShutDuringALongTransfer) {
 // The real transfer of an image, towards a unit that never answers.
 TEST(Progress, SilentUnitEndsWithResultOneWhileTheLinkIsClaimed) {
     MessageRecorder recorder;
-    std::vector<ErrorReport> reports;
-    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    ReportRecorder reportRecorder;
+    const std::vector<ErrorReport>& reports = reportRecorder.reports;
     TavoComCtrl link{std::make_unique<ScriptedSerialPort>()};  // no reply hook: silence
     link.setTimeOut(150);
     link.setMaxRetry(1);
@@ -172,7 +173,6 @@ TEST(Progress, SilentUnitEndsWithResultOneWhileTheLinkIsClaimed) {
     });
     probe.start();
     window.exec();
-    SetErrorSink(previous);
 
     EXPECT_EQ(window.Result(), 1);  // eCommErrTimeOut
     ASSERT_EQ(recorder.messages.size(), 1u);

@@ -25,6 +25,7 @@
 #include "wCommError.h"
 #include "wPassword.h"
 #include "wSplash.h"
+#include "ReportRecorder.h"
 
 namespace {
 
@@ -133,8 +134,8 @@ TEST(Splash, LoginFormIgnoresKeysAndClicksButNotItsButtons) {
 
 TEST(Splash, CompanyIdentityFromTheSettings) {
     PrivateDataDirectory data;
-    std::vector<ErrorReport> reports;
-    const ErrorSink previous = SetErrorSink([&](const ErrorReport& r) { reports.push_back(r); });
+    ReportRecorder recorder;
+    const std::vector<ErrorReport>& reports = recorder.reports;
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(DataDirectory::FilePath("company.png")));
@@ -154,7 +155,6 @@ TEST(Splash, CompanyIdentityFromTheSettings) {
         wSplash window;
         EXPECT_TRUE(window.imgLogo->pixmap().isNull());
     }
-    SetErrorSink(previous);
     EXPECT_TRUE(reports.empty());  // a missing logo is no error
 }
 

@@ -11,6 +11,7 @@
 #include "Global.h"
 #include "Passwords.h"
 #include "QStringPrinter.h"
+#include "ReportRecorder.h"
 
 // A private data directory holding copies of the fixture databases (built from fixtures/*.tsv), with
 // the stores closed before and after and every error report recorded.
@@ -23,23 +24,22 @@ protected:
         QFile::setPermissions(dir_.filePath("tavo2.dat"), QFile::ReadOwner | QFile::WriteOwner);
         DataDirectory::SetOverride(dir_.path());
         CloseStores();
-        previousSink_ = SetErrorSink([this](const ErrorReport& r) { reports_.push_back(r); });
+        reports_.clear();
         previousHook_ = SetConfigFatalHook([this] { ++fatalCalls_; });
     }
     void TearDown() override {
         CloseStores();
         SetConfigFatalHook(previousHook_);
-        SetErrorSink(previousSink_);
         DataDirectory::SetOverride(QString());
     }
 
     QString DataFile(const char* name) const { return dir_.filePath(name); }
 
     QTemporaryDir dir_;
-    std::vector<ErrorReport> reports_;
+    ReportRecorder recorder_;  // every error report of the test
+    std::vector<ErrorReport>& reports_ = recorder_.reports;
     int fatalCalls_ = 0;
 
 private:
-    ErrorSink previousSink_;
     std::function<void()> previousHook_;
 };

@@ -346,7 +346,7 @@ TEST_F(AlerionWindow, TheClosePasswordIsAskedWhilePollingGoesOn) {
     ticks(1);
     QSignalSpy shown(monitor.data(), &wAlerion::tickShown);
     modals->expect("wPassword", [&](QWidget* ask) {
-        QTest::qWaitFor([&] { return shown.count() >= 3; }, kWait);  // ticks go on meanwhile
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() >= 3; }, kWait));  // ticks go on meanwhile
         ask->findChild<QLineEdit*>("txtPassword")->setText("wrong");
         ask->findChild<QPushButton*>("cmdBoutons_1")->click();
     });
