@@ -2,7 +2,9 @@
 // more at every tick, so that every tick reads the whole buffer again over the line (about 3 s of
 // exchanges on the worker). Counter longest_blocked_ms: the longest time the window's thread went
 // without serving its events while the ticks ran (a 5 ms timer measures it); goal: at most 100 ms.
-// ticks: the ticks shown; tick_s: the mean time of a tick.
+// ticks: the ticks shown; tick_s: the mean time of a tick. The second run has a unit that stays busy
+// (every command waited for until the command layer gives up, 1000 status polls, the pause between two
+// polls shortened to 1 ms): each tick's events-received command holds the worker for seconds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,6 +61,11 @@ public:
 void BM_WindowDuringTicks(benchmark::State& state) {
     const int baud = int(state.range(0));
     const int wanted = int(state.range(1));
+    const bool busy = state.range(2) != 0;
+    const CommandSleep previousSleep = busy ? SetCommandSleep([](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    })
+                                            : CommandSleep();
     QTemporaryDir data;
     for (const char* name : {"tavo1.dat", "tavo2.dat"})
         QFile::copy(QString(TAVO_BIN_DIR) + "/" + name, data.filePath(name));
@@ -72,6 +79,8 @@ void BM_WindowDuringTicks(benchmark::State& state) {
     o.eventCapacity = 255;
     o.baud = baud;
     o.pace = true;
+    if (busy)
+        o.faults.push_back("busy-forever");
     VigilSimulator sim(o);
     for (int i = 0; i < 255; ++i) sim.AddEvent(1 + (i / 24) % 64, 1 + i % 24, i % 2 ? 0xF1 : 0xF2, 1);
 
@@ -118,9 +127,17 @@ void BM_WindowDuringTicks(benchmark::State& state) {
     session.Link().setPortOpen(false);
     sim.Stop();
     CloseStores();
+    if (busy)
+        SetCommandSleep(previousSleep);
 }
 
-BENCHMARK(BM_WindowDuringTicks)->Args({9600, 4})->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowDuringTicks)
+    ->Args({9600, 4, 0})
+    ->Args({9600, 2, 1})
+    ->ArgNames({"baud", "ticks", "busy"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
