@@ -27,9 +27,10 @@ AlerionSettings::Widths readWidths(const QString& prefix, const AlerionSettings:
     return widths;
 }
 
-void writeWidths(const QString& prefix, const AlerionSettings::Widths& widths) {
-    for (size_t i = 0; i < widths.size(); ++i)
-        SetIniParam(kSection, prefix + QString::number(i + 2), QString::number(widths[i]));
+using Items = QList<std::pair<QString, QString>>;
+
+void addWidths(Items& items, const QString& prefix, const AlerionSettings::Widths& widths) {
+    for (size_t i = 0; i < widths.size(); ++i) items.append({prefix + QString::number(i + 2), QString::number(widths[i])});
 }
 
 }  // namespace
@@ -43,11 +44,14 @@ AlerionSettings AlerionSettings::Read() {
     return s;
 }
 
+// One rewrite of the ini file for the whole section.
 void AlerionSettings::Write() const {
-    writeWidths("NakCol", nackColumns);
-    writeWidths("AckCol", ackColumns);
-    writeWidths("Histo", histoColumns);
-    SetIniParam(kSection, "Separ", QString::number(separ));
+    Items items;
+    addWidths(items, "NakCol", nackColumns);
+    addWidths(items, "AckCol", ackColumns);
+    addWidths(items, "Histo", histoColumns);
+    items.append({"Separ", QString::number(separ)});
+    SetIniParams(kSection, items);
 }
 
 AlerionSettings::Widths AlerionSettings::ReadHistoColumns() {
@@ -55,5 +59,7 @@ AlerionSettings::Widths AlerionSettings::ReadHistoColumns() {
 }
 
 void AlerionSettings::WriteHistoColumns(const Widths& widths) {
-    writeWidths("Histo", widths);
+    Items items;
+    addWidths(items, "Histo", widths);
+    SetIniParams(kSection, items);
 }
