@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "ConfigCommands.h"
 #include "LinkCommands.h"
+#include "ModuleCommands.h"
 #include "MonitorCommand.h"
 #include "SettingsCommand.h"
 
@@ -18,6 +19,9 @@ const std::vector<CliCommand>& CliCommands() {
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
         rows.push_back(MonitorCliCommand());
+
+        // Modules: module-status MODULE, module-scan.
+        for (CliCommand& row : ModuleCommands()) rows.push_back(std::move(row));
 
         return rows;
     }();

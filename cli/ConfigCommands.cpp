@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "CliArgs.h"
 #include "CliContext.h"
 #include "CliError.h"
+#include "ConfigDiff.h"
 #include "ConfigDump.h"
+#include "ConfigPropertySetter.h"
 #include "ErrorHandling.h"
 #include "RunTimeError.h"
 #include "TavoComCtrl.h"
@@ -124,6 +127,31 @@ int runReadConfig(CliContext& ctx, const QStringList& args) {
     return CliExit::Ok;
 }
 
+// config-set FILE NAME=VALUE...: every value is checked on a copy first; the file is saved once,
+// atomically, and only when every value was accepted.
+int runConfigSet(CliContext&, const QStringList& args) {
+    RequireArgCount(args, 2, std::numeric_limits<int>::max(), "config-set FILE NAME=VALUE...");
+    VigilMemClass image = ReadConfigurationFile(args[0]);
+    const QString refused = ConfigPropertySetter::SetAll(image, args.mid(1));
+    if (!refused.isEmpty())
+        throw CliError(CliExit::DataErr, QString("config-set: %1; %2 is unchanged").arg(refused, args[0]));
+    saveFile(image, args[0]);
+    return CliExit::Ok;
+}
+
+// diff-config A B: "<name> <value in A> -> <value in B>" for every property that differs; exit 0 when
+// the two configurations are the same, 1 when they differ.
+int runDiffConfig(CliContext& ctx, const QStringList& args) {
+    RequireArgCount(args, 2, 2, "diff-config A B");
+    const VigilMemClass a = ReadConfigurationFile(args[0]);
+    const VigilMemClass b = ReadConfigurationFile(args[1]);
+    const std::vector<ConfigDifference> differences = ConfigDiff::Compare(a, b);
+    for (const ConfigDifference& d : differences)
+        ctx.out() << d.property << ' ' << d.before << " -> " << d.after << '\n';
+    ctx.out().flush();
+    return differences.empty() ? CliExit::Ok : 1;
+}
+
 int runWriteConfig(CliContext& ctx, const QStringList& args) {
     VigilMemClass image = ReadConfigurationFile(fileArgument(args, "write-config FILE"));
     return transfer(ctx, image, "write-config", &VigilMemClass::SaveToVigil);
@@ -140,5 +168,9 @@ std::vector<CliCommand> ConfigCommands() {
         {"new-config", "new-config FILE", "write a new, empty configuration file", runNewConfig},
         {"dump-config", "dump-config FILE", "print every property of a configuration file as JSON",
          runDumpConfig},
+        {"config-set", "config-set FILE NAME=VALUE...",
+         "set properties of a configuration file by their dump-config names (all or none)", runConfigSet},
+        {"diff-config", "diff-config A B",
+         "print the properties in which two configuration files differ (exit 1 when they differ)", runDiffConfig},
     };
 }

@@ -1,7 +1,6 @@
 #include "LinkCommands.h"
 
 #include <QDateTime>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "CliContext.h"
 #include "CliError.h"
 #include "CommFunctions.h"
+#include "Maintenance.h"
 #include "Naming.h"
 #include "TavoComCtrl.h"
 
@@ -96,21 +96,26 @@ int runTime(CliContext& ctx, const QStringList& args) {
     return CliExit::Ok;
 }
 
+// YYYY-MM-DDTHH:MM:SS as a unit clock time (no time zone: an hour the PC's clock skips is a time like
+// any other); invalid when the text is no date and time.
+QDateTime clockTimeOf(const QString& text) {
+    const QStringList parts = text.split('T');
+    if (parts.size() != 2)
+        return {};
+    const QDate date = QDate::fromString(parts[0], "yyyy-MM-dd");
+    const QTime time = QTime::fromString(parts[1], "HH:mm:ss");
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return UnitClockTime(date, time);
+}
+
 // set-time YYYY-MM-DDTHH:MM:SS | now
 int runSetTime(CliContext& ctx, const QStringList& args) {
     RequireArgCount(args, 1, 1, "set-time YYYY-MM-DDTHH:MM:SS | now");
-    QDateTime time = args[0] == "now" ? QDateTime::currentDateTime()
-                                      : QDateTime::fromString(args[0], "yyyy-MM-dd'T'HH:mm:ss");
+    const QDateTime time = args[0] == "now" ? UnitClockNow() : clockTimeOf(args[0]);
     if (!time.isValid())
         throw CliError::usage(QString("set-time needs YYYY-MM-DDTHH:MM:SS or now, not '%1'").arg(args[0]));
     return ctx.commResult("set-time", SetTime(ctx.link(), ctx.unit(), time));
-}
-
-// The shortest decimal text that reads back as the same single-precision number ("3.2", "2.15").
-QString versionText(float version) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, version).ptr;
-    return QString::fromLatin1(buf, end - buf);
 }
 
 // version: version=<x.y> date=YYYY-MM-DD
@@ -123,7 +128,7 @@ int runVersion(CliContext& ctx, const QStringList& args) {
         return ctx.commResult("version", result);
     if (!date.isValid())
         throw CliError(eCommErrAnormalReply, "version: the unit's version date is no valid date");
-    ctx.out() << "version=" << versionText(version) << " date=" << date.toString("yyyy-MM-dd") << Qt::endl;
+    ctx.out() << "version=" << Maintenance::VersionText(version) << " date=" << date.toString("yyyy-MM-dd") << Qt::endl;
     return CliExit::Ok;
 }
 

@@ -9,6 +9,8 @@
 //
 // The list is the one source: the ErrNo constants and the description table are both made from it.
 #define TAVO_ERROR_CATALOGUE(X)                                                                          \
+    /* The preview control's own error, at the base number of errors a component defines (0x80040000). */ \
+    X(-2147221504L, BadPrintTarget, "Cible d'impression non conforme")                                   \
     /* Errors of the language's run time, with their traditional numbers. */                             \
     X(3, ReturnWithoutGoSub, "Return without GoSub")                                                     \
     X(5, InvalidCall, "Invalid procedure call or argument")                                              \
@@ -31,6 +33,8 @@
     X(91, ObjectNotSet, "Object variable not set")                                                       \
     X(321, BadFileFormat, "Invalid file format")                                                         \
     X(380, InvalidPropertyValue, "Invalid property value")                                               \
+    X(481, InvalidPicture, "Invalid picture")                                                            \
+    X(482, PrinterError, "Printer error")                                                                \
     /* The function library's own errors (its texts have always been French). */                        \
     X(1024, FormRequired, "La fonction requiert un objet Form en paramètre.")                            \
     X(1025, PrinterRequired, "La fonction requiert un objet Printer en paramètre.")                      \

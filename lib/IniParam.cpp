@@ -1,6 +1,7 @@
 #include "IniParam.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include "AtomicFileWriter.h"
 #include "Cp1252.h"
@@ -11,16 +12,24 @@ namespace {
 constexpr qsizetype kValueBuffer = 1024;
 constexpr qsizetype kKeyListBuffer = 4096;
 
+// Ini files are UTF-8. A file that is not valid UTF-8 was written in the 8-bit code page 1252 by an
+// older program: it is read as such, and written back as UTF-8 at its next change.
+QString DecodeIniText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? Cp1252::Decode(bytes) : text;
+}
+
 IniDocument Load(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return IniDocument::Parse(Cp1252::Decode(file.readAll()));
+    return IniDocument::Parse(DecodeIniText(file.readAll()));
 }
 
 // A failed write is silent, as every write of these functions; the old file is then left whole.
 void Save(const IniDocument& doc, const QString& fileName) {
-    (void)AtomicFileWriter::WriteFile(fileName, Cp1252::Encode(doc.ToText()));
+    (void)AtomicFileWriter::WriteFile(fileName, doc.ToText().toUtf8());
 }
 
 QString TrimSpaces(const QString& s) {

@@ -12,7 +12,8 @@
 // instance serves the whole process: IniParamInstance().
 //
 // Section and key names compare without regard to case; values are read trimmed of blanks. The file
-// is read and written as code page 1252 bytes; CRLF and LF files are both read and keep their line
+// is UTF-8; a file that is not valid UTF-8 (written in code page 1252 by an older program) is read as
+// code page 1252 and becomes UTF-8 at its next change. CRLF and LF files are both read and keep their line
 // ending on rewrite (a new file gets LF). A change rewrites the file through AtomicFileWriter (a
 // temporary file in the same folder, flushed to disk and renamed over the old one; links followed,
 // permissions kept, a target that is not a regular file left alone) and keeps every line it does not

@@ -4,12 +4,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlcipher-dev sqlcipher libsodium-dev
   libmodbus-dev socat xvfb xauth
+  tzdata
   adwaita-icon-theme
   shared-mime-info desktop-file-utils xdg-utils
+  fonts-liberation2 poppler-utils
 )
 
 missing=()

@@ -52,6 +52,8 @@ int64_t UnitClock::HostLocalSeconds() const {
 }
 
 UnitDateTime UnitClock::Now() const {
+    if (lost_)
+        return UnitDateTime{0, 0, 0, 0, 0, 0};
     return FromCivilSeconds(frozen_ ? frozenSeconds_ : HostLocalSeconds() + offsetSeconds_);
 }
 
@@ -60,6 +62,7 @@ bool UnitClock::Set(const UnitDateTime& time) {
         return false;
     offsetSeconds_ = CivilSeconds(time) - HostLocalSeconds();
     frozenSeconds_ = CivilSeconds(time);
+    lost_ = false;
     return true;
 }
 

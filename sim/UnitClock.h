@@ -35,6 +35,10 @@ public:
     UnitDateTime Now() const;
     // Sets the clock; returns false (and keeps the clock) for a date or time that does not exist.
     bool Set(const UnitDateTime& time);
+    // The clock loses its time, as after a power loss without its backup: it reads as zeros (no date)
+    // until a time is set.
+    void Lose() { lost_ = true; }
+    bool Lost() const { return lost_; }
 
     // Stops the clock where it stands, or lets it tick on from there.
     void SetFrozen(bool frozen);
@@ -54,4 +58,5 @@ private:
     int64_t offsetSeconds_ = 0;
     bool frozen_ = false;
     int64_t frozenSeconds_ = 0;  // the clock's time while frozen
+    bool lost_ = false;
 };

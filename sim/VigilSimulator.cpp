@@ -414,6 +414,11 @@ void VigilSimulator::FreezeClock(bool frozen) {
     unit_.Clock().SetFrozen(frozen);
 }
 
+void VigilSimulator::LoseClock() {
+    std::lock_guard lock(mutex_);
+    unit_.Clock().Lose();
+}
+
 UnitCounters VigilSimulator::Counters() const {
     std::lock_guard lock(mutex_);
     return unit_.Counters();

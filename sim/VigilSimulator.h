@@ -105,6 +105,7 @@ public:
     UnitDateTime Clock() const;
     bool SetClock(const UnitDateTime& time);
     void FreezeClock(bool frozen);
+    void LoseClock();  // the clock reads as zeros (no date) until a time is set
     UnitCounters Counters() const;
 
     // Line speed and pacing.

@@ -56,6 +56,16 @@ void reportNoDate(const char* operation) {
     ReportError(where(operation), kTypeMismatch);
 }
 
+// The six words of the clock block (year, month, day, hour, minute, second) as a unit clock time, or
+// nothing when they form no date and time.
+std::optional<QDateTime> clockOfWords(const std::vector<int32_t>& v) {
+    const QDate date(v[0], v[1], v[2]);
+    const QTime time(v[3], v[4], v[5]);
+    if (!date.isValid() || v[0] < 1 || !time.isValid())
+        return std::nullopt;
+    return UnitClockTime(date, time);
+}
+
 std::vector<int32_t> commandRegisters(const VigilCommand& cmd) {
     return {cmd.Param1 * 256 + cmd.Code, cmd.Param3 * 256 + cmd.Param2, cmd.Param5 * 256 + cmd.Param4};
 }
@@ -127,21 +137,41 @@ int32_t WaitForEndFunction(TavoComCtrl& link, int16_t unit) {
     });
 }
 
+QDateTime UnitClockTime(const QDate& date, const QTime& time) {
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime UnitClockNow() {
+    const QDateTime local = QDateTime::currentDateTime();
+    const QTime time = local.time();
+    return UnitClockTime(local.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+int32_t ReadUnitClock(TavoComCtrl& link, int16_t unit, std::optional<QDateTime>& time) {
+    return trappedExchange("ReadUnitClock", [&]() -> int32_t {
+        time.reset();
+        std::vector<int32_t> words;
+        const int32_t result = link.ReadWords(unit, VigilRegisters::Clock, 6, words);
+        if (result == eCommErrNone)
+            time = clockOfWords(words);
+        return result;
+    });
+}
+
 int32_t GetTime(TavoComCtrl& link, int16_t unit, QDateTime& out) {
     return trappedExchange("GetTime", [&]() -> int32_t {
-        std::vector<int32_t> v;
-        const int32_t result = link.ReadWords(unit, VigilRegisters::Clock, 6, v);
+        std::vector<int32_t> words;
+        const int32_t result = link.ReadWords(unit, VigilRegisters::Clock, 6, words);
         if (result != eCommErrNone) {
             out = QDateTime();
             return result;
         }
-        const QDate date(v[0], v[1], v[2]);
-        const QTime time(v[3], v[4], v[5]);
-        if (!date.isValid() || v[0] < 1 || !time.isValid()) {
+        const std::optional<QDateTime> clock = clockOfWords(words);
+        if (!clock) {
             reportNoDate("GetTime");
             return eCommErrNone;
         }
-        out = QDateTime(date, time);
+        out = *clock;
         return eCommErrNone;
     });
 }

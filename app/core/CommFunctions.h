@@ -62,9 +62,24 @@ int32_t SendCommand(TavoComCtrl& link, int16_t unit, const VigilCommand& cmd, bo
 // polls the unit is nudged with command 1, all parameters zero, sent without waiting.
 int32_t WaitForEndFunction(TavoComCtrl& link, int16_t unit);
 
-// The unit's clock. On a link failure `out` becomes a null date-time. The date-time is local time.
+// The unit's clock is a date and time with no time zone: whatever the PC's zone, every date and time
+// of the calendar can be set and read back (2026-03-29 02:30 is no gap for the unit). It is carried as a
+// QDateTime in UTC, the one kind of QDateTime without daylight-saving rules; its date() and time() are the
+// unit's own fields. Build one with UnitClockTime, never from the PC's local time.
+QDateTime UnitClockTime(const QDate& date, const QTime& time);
+// The PC's clock as its user reads it (local wall time), as a unit clock time: what "set the unit to
+// the PC's time" writes.
+QDateTime UnitClockNow();
+
+// The clock block, without the error report: on 0 `time` holds the unit's date and time, or nothing when
+// the six words form no date and time; on a link failure `time` holds nothing. A window that reads the
+// clock every second decides itself how often to tell the user about a clock that holds no date.
+int32_t ReadUnitClock(TavoComCtrl& link, int16_t unit, std::optional<QDateTime>& time);
+// The unit's clock as a unit clock time (UnitClockTime). On a link failure `out` becomes a null
+// date-time; a clock that holds no date is reported and `out` kept.
 int32_t GetTime(TavoComCtrl& link, int16_t unit, QDateTime& out);
-// Writes the year (full), month, day, hour, minute and second of `time` to the clock.
+// Writes the year (full), month, day, hour, minute and second of `time`, as its date() and time() read,
+// to the clock. Give a unit clock time: a local QDateTime cannot hold the hour a clock change skips.
 int32_t SetTime(TavoComCtrl& link, int16_t unit, const QDateTime& time);
 
 // The firmware version as major "." minor read as a decimal number (3 and 2 give 3.2; minor 5 and 50

@@ -37,4 +37,12 @@ void WriteConfigTab(int tab) {
     SetIniParam(kSection, "ConfigTab", QString::number(tab));
 }
 
+QString ReadLastFolder() {
+    return GetIniParam(kSection, "LastFolder", "");
+}
+
+void WriteLastFolder(const QString& folder) {
+    SetIniParam(kSection, "LastFolder", folder);
+}
+
 }  // namespace GeneralSettings

@@ -18,4 +18,8 @@ void WritePreviewOpen(bool open);
 int ReadConfigTab();
 void WriteConfigTab(int tab);
 
+// "LastFolder": the folder of the last file chosen in a file dialog; "" when none was.
+QString ReadLastFolder();
+void WriteLastFolder(const QString& folder);
+
 }  // namespace GeneralSettings

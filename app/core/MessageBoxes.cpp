@@ -1,11 +1,15 @@
 #include "MessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 #include <mutex>
 
 #include "ErrorHandling.h"
+#include "GeneralSettings.h"
 
 namespace {
 
@@ -87,11 +91,30 @@ QString InputBox(const QString& prompt, const QString& proposal) {
     return answer.value_or(QString());
 }
 
+QString FilterSuffix(const QString& filter, int filterIndex) {
+    const QStringList parts = filter.split('|');
+    const qsizetype patternAt = 2 * qsizetype(filterIndex) - 1;
+    if (filterIndex < 1 || patternAt >= parts.size())
+        return {};
+    const QString first = parts[patternAt].split(';').first().trimmed();
+    static const QRegularExpression suffixPattern(R"(^\*\.([A-Za-z0-9_]+)$)");
+    const QRegularExpressionMatch match = suffixPattern.match(first);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString GetFileName(const QString& filter, bool save, const QString& fileName,
                     const QString& initialDirectory, const QString& title, int filterIndex) {
     return Trapped("Global.GetFileName", QString(), [&] {
-        const FileBoxRequest request{filter, save, fileName, initialDirectory, title, filterIndex};
+        const QString start = initialDirectory.isEmpty() ? GeneralSettings::ReadLastFolder() : initialDirectory;
+        const FileBoxRequest request{filter, save, fileName, start, title, filterIndex,
+                                     save ? FilterSuffix(filter, filterIndex) : QString()};
         const FileBoxHandler handler = current(fileBoxHandler());
-        return handler ? handler(request) : stderrFileBox(request);
+        QString chosen = handler ? handler(request) : stderrFileBox(request);
+        if (chosen.isEmpty())
+            return chosen;
+        if (!request.defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += '.' + request.defaultSuffix;
+        GeneralSettings::WriteLastFolder(QFileInfo(chosen).absolutePath());
+        return chosen;
     });
 }

@@ -15,8 +15,8 @@
 // something. Without a handler it goes to stderr.
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { OkOnly, OkCancel, YesNo };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class MsgButtons { OkOnly, OkCancel, YesNo, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct MsgBoxRequest {
     QString text;
@@ -39,6 +39,7 @@ struct FileBoxRequest {
     QString initialDirectory;
     QString title;
     int filterIndex = 1;  // 1-based
+    QString defaultSuffix;  // added to a name typed without one when saving ("cfg"); "" for none
 };
 
 using MsgBoxHandler = std::function<MsgAnswer(const MsgBoxRequest&)>;
@@ -63,6 +64,13 @@ MsgAnswer MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons b
 QString InputBox(const QString& prompt, const QString& proposal = QString());
 
 // The file dialog for opening (the file must exist) or saving (asks before overwriting a file): the
-// chosen path, or "" when the user cancelled. Errors are reported as "Global.GetFileName" and give "".
+// chosen path, or "" when the user cancelled. Saving, a name typed without a suffix gets the one of
+// the chosen filter ("unit1" becomes "unit1.cfg" under "*.cfg"). Without an initial directory the
+// dialog starts in the folder of the last file chosen (kept in the ini file). Errors are reported as
+// "Global.GetFileName" and give "".
 QString GetFileName(const QString& filter, bool save, const QString& fileName,
                     const QString& initialDirectory, const QString& title, int filterIndex);
+
+// The suffix of the filterIndex-th pattern of a filter ("cfg" for "Files (*.cfg)|*.cfg"), "" when it
+// names none ("*.*").
+QString FilterSuffix(const QString& filter, int filterIndex);

@@ -74,11 +74,7 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuFilePrintSetup",     // print settings
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
-        "mnuMaintVigil",         // maintenance
-        "mnuMaintListeModule",   // module list
-        "mnuMaintAffectModule",  // module status panel
         "mnuMaintCommModule",    // module communication settings
-        "mnuConfigGest",         // configuration editor
         "mnuConfigUsine",        // factory settings
     };
     return items;

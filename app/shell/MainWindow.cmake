@@ -7,7 +7,7 @@ add_library(tavo_main_window STATIC
   wHelp.cpp wHelp.h
   wMain.cpp wMainCommands.cpp wMainStartup.cpp wMain.h)
 target_include_directories(tavo_main_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tavo_main_window PUBLIC tavo_shell_windows tavo_stores tavo_core tavo_config
+target_link_libraries(tavo_main_window PUBLIC tavo_editing_windows tavo_shell_windows tavo_stores tavo_core tavo_config
   OrlanLib21 TavoCom Qt6::Widgets)
 target_link_libraries(tavo_main_window PUBLIC tavo_supervision_windows)
 

@@ -21,6 +21,8 @@ QMessageBox::StandardButton qtButton(MsgAnswer answer) {
             return QMessageBox::Yes;
         case MsgAnswer::No:
             return QMessageBox::No;
+        case MsgAnswer::Retry:
+            return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
@@ -31,6 +33,8 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
             return QMessageBox::Ok | QMessageBox::Cancel;
         case MsgButtons::YesNo:
             return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
         case MsgButtons::OkOnly:
             break;
     }
@@ -45,6 +49,8 @@ MsgAnswer answerOf(int button, MsgButtons buttons) {
             return MsgAnswer::Yes;
         case QMessageBox::No:
             return MsgAnswer::No;
+        case QMessageBox::Retry:
+            return MsgAnswer::Retry;
         default:
             break;
     }
@@ -99,6 +105,8 @@ QString showFileBox(const FileBoxRequest& request) {
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

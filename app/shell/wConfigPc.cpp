@@ -23,6 +23,7 @@
 #include "Global.h"
 #include "HistoFilesSettings.h"
 #include "Nationality.h"
+#include "QtLanguage.h"
 #include "Passwords.h"
 #include "RunTimeError.h"
 #include "SerialPort.h"
@@ -335,6 +336,7 @@ bool wConfigPc::applyPage1() {
         SetCurrentLanguage(language);
         GeneralSettings::WriteLanguage(language);
         languageChanged_ = false;
+        ApplyQtLanguage();
         ApplyNationalityToAllWindows();
         if (RefreshConfPreview)
             RefreshConfPreview();

@@ -112,7 +112,11 @@ public:
     void mnuVigilRead_Click();
     void mnuVigilWrite_Click();
     void mnuTrans_Click();
+    void mnuConfigGest_Click();
     void mnuConfigPc_Click();
+    void mnuMaintVigil_Click();
+    void mnuMaintListeModule_Click();
+    void mnuMaintAffectModule_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();

@@ -23,9 +23,13 @@
 #include "VigilMemClass.h"
 #include "wAlerion.h"
 #include "wAskForSave.h"
+#include "wConfigGest.h"
 #include "wConfigPc.h"
+#include "wEtatModule.h"
 #include "wHelp.h"
+#include "wListeModules.h"
 #include "wMain.h"
+#include "wMaintenance.h"
 #include "wProgress.h"
 #include "wSplash.h"
 
@@ -47,9 +51,13 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuFileQuit", &wMain::mnuFileQuit_Click},   {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
         {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
+        {"mnuConfigGest", &wMain::mnuConfigGest_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
         {"mnuTrans", &wMain::mnuTrans_Click},
+        {"mnuMaintVigil", &wMain::mnuMaintVigil_Click},
+        {"mnuMaintListeModule", &wMain::mnuMaintListeModule_Click},
+        {"mnuMaintAffectModule", &wMain::mnuMaintAffectModule_Click},
     };
     return table;
 }
@@ -251,11 +259,59 @@ void wMain::mnuTrans_Click() {
     });
 }
 
+// The configuration editor on the session's image; after OK the question of what to do with the
+// changed configuration. A Cancel after an Apply still announces the change the Apply made.
+void wMain::mnuConfigGest_Click() {
+    TrappedCall("wMain.mnuConfigGest_Click", [&] {
+        bool cancelled = true;
+        bool applied = false;
+        {
+            wConfigGest editor(session_->Configuration(), this);
+            editor.exec();
+            cancelled = editor.mbCancel;
+            applied = editor.AppliedToImage();
+        }
+        if (!cancelled)
+            AskAfterEdit();
+        else if (applied)
+            session_->ConfigurationEdited();
+    });
+}
+
 void wMain::mnuConfigPc_Click() {
     TrappedCall("wMain.mnuConfigPc_Click", [&] {
         wConfigPc settings(session_->Link(), this);
         settings.RefreshConfPreview = [this] { RefreshConfPreview(); };
         settings.exec();
+    });
+}
+
+// The maintenance dialog opens whenever the unit answers, even when its clock holds no date: it is
+// where the clock is set.
+void wMain::mnuMaintVigil_Click() {
+    TrappedCall("wMain.mnuMaintVigil_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wMaintenance maintenance(*session_, this);
+        maintenance.exec();
+    });
+}
+
+void wMain::mnuMaintListeModule_Click() {
+    TrappedCall("wMain.mnuMaintListeModule_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wListeModules modules(*session_, this);
+        modules.exec();
+    });
+}
+
+void wMain::mnuMaintAffectModule_Click() {
+    TrappedCall("wMain.mnuMaintAffectModule_Click", [&] {
+        if (!UnitCheck())
+            return;
+        wEtatModule status(*session_, *this, this);
+        status.exec();
     });
 }
 

@@ -14,6 +14,7 @@
 #include "MessageBoxes.h"
 #include "MostRecentFilesClass.h"
 #include "Passwords.h"
+#include "QtLanguage.h"
 #include "RunTimeError.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
@@ -46,6 +47,7 @@ bool wMain::Load() {
     bool loggedIn = true;
     // 2. to 8.: language, recent files, prompt, texts, pictures, show.
     runStartupStep([&] { SetCurrentLanguage(GeneralSettings::ReadLanguage()); }, {});
+    runStartupStep([&] { ApplyQtLanguage(); }, {});
     runStartupStep([&] { GetText("0"); }, {});
     runStartupStep(
         [&] {

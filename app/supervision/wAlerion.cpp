@@ -33,7 +33,7 @@
 #include "MessageBoxes.h"
 #include "Nationality.h"
 #include "Passwords.h"
-#include "PollWorker.h"
+#include "UnitWorker.h"
 #include "TavoSession.h"
 #include "WindowControls.h"
 #include "wCommError.h"
@@ -108,7 +108,7 @@ wAlerion::wAlerion(TavoSession& session, MainWindowHost& host, VigilMemClass con
         session_.Link(), session_.UnitValue(), EventLineBuilder(&mclsConf_, texts),
         HistoryLogger(HistoFilesSettings::ReadDirectory(), HistoFilesSettings::ReadPeriod(),
                       EventColumns::Titles(EventColumns::AckTitles, texts).join('\t')));
-    worker_ = std::make_unique<PollWorker>();
+    worker_ = std::make_unique<UnitWorker>();
     Nationality();
     showBell();
 }
@@ -233,18 +233,8 @@ void wAlerion::cmdAck_Click() {
         if (closing_)
             return;
         PollCycle* cycle = cycle_.get();
-        post([this, cycle] {
-            int32_t result = 0;
-            long errorNumber = 0;
-            try {
-                result = cycle->Acknowledge();
-            } catch (const std::exception& e) {
-                errorNumber = ErrorNumberOf(e);
-            }
-            QMetaObject::invokeMethod(
-                this, [this, result, errorNumber] { acknowledgementEnded(result, errorNumber); },
-                Qt::QueuedConnection);
-        });
+        worker_->Post([cycle] { return cycle->Acknowledge(); },
+                      [this](int32_t result) { acknowledgementEnded(result); });
     });
 }
 
@@ -334,7 +324,7 @@ void wAlerion::requestClose() {
             frame->hide();
         else
             hide();
-        if (jobs_ == 0)
+        if (!worker_->Busy())
             finishClose();
     });
 }

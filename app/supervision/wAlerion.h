@@ -12,7 +12,7 @@
 #include "VigilMemClass.h"
 
 class MainWindowHost;
-class PollWorker;
+class UnitWorker;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -32,7 +32,7 @@ class wCommError;
 // global acknowledgement, and logs every event the PC receives to the history files. File/Open shows
 // a history file in a third list (lvwHisto) over the whole window.
 //
-// The poll cycle (PollCycle.h) runs on a worker thread, under the link's claim: the window's thread
+// The poll cycle (PollCycle.h) runs on a worker thread (UnitWorker.h), under the link's claim: the window's thread
 // only starts a tick and, when it ends, updates the lists, the bell and the warnings. tmrPoll is off
 // while a tick runs, so ticks never overlap, and the next one comes 1000 ms after the last ended.
 // The acknowledgement runs on the same worker, after the tick in progress.
@@ -65,7 +65,7 @@ public:
     // A close was accepted: the window goes as soon as the worker is idle.
     bool Closing() const { return closing_; }
     // Ticks and acknowledgements handed to the worker and not finished yet.
-    int JobsInFlight() const { return jobs_; }
+    int JobsInFlight() const;
 
     // Commands.
     void cmdAck_Click();
@@ -113,9 +113,8 @@ private:
 
     // Polling (wAlerionPoll.cpp).
     void tmrPoll_Timer();
-    void post(std::function<void()> job);
     void tickEnded(const TickResult& result);
-    void acknowledgementEnded(int32_t result, long errorNumber);
+    void acknowledgementEnded(int32_t result);
     void jobEnded();
     void showCommFailure(const TickResult& result);
     void showCommRestored(int storedEvents);
@@ -138,10 +137,9 @@ private:
     EventTableModel histo_;
     AlarmBell bell_;
     std::unique_ptr<PollCycle> cycle_;
-    std::unique_ptr<PollWorker> worker_;
+    std::unique_ptr<UnitWorker> worker_;
     QPointer<wCommError> commError_;
     QString savedPrompt_;
-    int jobs_ = 0;
     bool closing_ = false;
     bool closeAccepted_ = false;
     bool unloaded_ = false;

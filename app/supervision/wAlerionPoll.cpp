@@ -10,7 +10,7 @@
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "MainWindowHost.h"
-#include "PollWorker.h"
+#include "UnitWorker.h"
 #include "TavoComCtrl.h"
 #include "UserMessage.h"
 #include "wAlerion.h"
@@ -38,14 +38,13 @@ Qt::CheckState checkStateOf(AlarmBell::State state) {
 
 }  // namespace
 
-void wAlerion::post(std::function<void()> job) {
-    ++jobs_;
-    worker_->Post(std::move(job));
+int wAlerion::JobsInFlight() const {
+    return worker_ ? worker_->Pending() : 0;
 }
 
+// A job's result has been taken (the worker counts it done before): the window goes once none is left.
 void wAlerion::jobEnded() {
-    --jobs_;
-    if (closing_ && jobs_ == 0)
+    if (closing_ && !worker_->Busy())
         finishClose();
 }
 
@@ -55,11 +54,7 @@ void wAlerion::tmrPoll_Timer() {
         if (closing_)
             return;
         PollCycle* cycle = cycle_.get();
-        post([this, cycle] {
-            TickResult result = cycle->Tick();
-            QMetaObject::invokeMethod(
-                this, [this, result = std::move(result)] { tickEnded(result); }, Qt::QueuedConnection);
-        });
+        worker_->Post([cycle] { return cycle->Tick(); }, [this](const TickResult& result) { tickEnded(result); });
     });
 }
 
@@ -89,11 +84,9 @@ void wAlerion::tickEnded(const TickResult& r) {
     jobEnded();
 }
 
-void wAlerion::acknowledgementEnded(int32_t result, long errorNumber) {
+void wAlerion::acknowledgementEnded(int32_t result) {
     TrappedCall("wAlerion.cmdAck_Click", [&] {
-        if (errorNumber != 0)
-            ReportError("wAlerion.cmdAck_Click", errorNumber);
-        else if (!closing_ && result != 0 && result != eCommErrAbort)
+        if (!closing_ && result != 0 && result != eCommErrAbort)
             host_.setPanelText("Prompt", GetText("10100"));
     });
     jobEnded();

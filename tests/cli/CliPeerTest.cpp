@@ -7,6 +7,7 @@
 
 #include "CliLink.h"
 #include "CliRun.h"
+#include "ScopedTimeZone.h"
 #include "SimulatedUnit.h"
 #include "VigilSimulator.h"
 
@@ -75,6 +76,23 @@ TEST_F(CliOnSimulator, ClockSetAndRead) {
     // The unit's clock runs on from the time set.
     EXPECT_GE(read, set);
     EXPECT_LE(read, set.addSecs(5));
+}
+
+TEST_F(CliOnSimulator, ClockSetAndReadInTheHourTheLocalClockSkips) {
+    ScopedTimeZone paris("Europe/Paris");
+    ASSERT_TRUE(LocalTimeSkipsTheParisGap()) << "the zone data of Europe/Paris is missing (package tzdata)";
+    const CliRun set = run({"set-time", "2026-03-29T02:30:00"});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    const CliRun time = run({"time"});
+    ASSERT_EQ(time.status, 0) << time.err.toStdString();
+    // Read back as the fields it prints: a local QDateTime could not hold this hour.
+    const QStringList fields = time.out.trimmed().split(' ');
+    ASSERT_EQ(fields.size(), 2) << time.out.toStdString();
+    EXPECT_EQ(fields[0], "2026-03-29");
+    const QTime read = QTime::fromString(fields[1], "HH:mm:ss");
+    EXPECT_GE(read, QTime(2, 30)) << time.out.toStdString();
+    EXPECT_LE(read, QTime(2, 30, 5)) << time.out.toStdString();
+    EXPECT_EQ(sim.Clock().hour, 2) << "the unit's clock holds the hour written";
 }
 
 TEST_F(CliOnSimulator, VersionOfTheFirmware) {

@@ -9,6 +9,7 @@
 #include "CommFunctions.h"
 #include "FakeVigilUnit.h"
 #include "ScriptedSerialPort.h"
+#include "ScopedTimeZone.h"
 #include "TavoComCtrl.h"
 
 namespace {
@@ -110,6 +111,21 @@ TEST_F(LinkCommandsTest, SetTimeNowWritesTheClockOfThisMachine) {
     EXPECT_LE(written, after);
 }
 
+TEST_F(LinkCommandsTest, ClockSetAndReadInTheHourTheLocalClockSkips) {
+    ScopedTimeZone paris("Europe/Paris");
+    ASSERT_TRUE(LocalTimeSkipsTheParisGap()) << "the zone data of Europe/Paris is missing (package tzdata)";
+    const CliRun set = run({"set-time", "2026-03-29T02:30:00"});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    const auto writes = unit.writesAt(4106);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].values, (std::vector<uint16_t>{2026, 3, 29, 2, 30, 0}));
+
+    blocks[{4106, 6}] = {2026, 3, 29, 2, 30, 0};
+    const CliRun time = run({"time"});
+    EXPECT_EQ(time.status, 0) << time.err.toStdString();
+    EXPECT_EQ(time.out, "2026-03-29 02:30:00\n");
+}
+
 TEST_F(LinkCommandsTest, WaitFollowsTheBusyBit) {
     EXPECT_EQ(run({"send-command", "35", "--wait"}).status, 0);
     EXPECT_EQ(unit.readsOf(1, 2), 1);
@@ -164,6 +180,8 @@ TEST_F(LinkCommandsTest, UsageErrorsNeverOpenTheLink) {
         {"set-time"},
         {"set-time", "2004-02-30T09:05:07"},
         {"set-time", "2004-02-01 09:05:07"},
+        {"set-time", "2004-02-01T09:05"},
+        {"set-time", "2004-02-01T09:05:07Z"},
         {"time", "now"},
         {"version", "1"},
         {"detect"},

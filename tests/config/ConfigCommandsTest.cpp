@@ -156,6 +156,22 @@ TEST_F(ConfigCommands, TransfersNeedNoTextDatabase) {
     sim.Stop();
 }
 
+TEST_F(ConfigCommands, DiffConfigNamesWhatDiffersAndExitsOneWhenSomethingDoes) {
+    ASSERT_EQ(RunCli({"new-config", path("a.cfg")}).status, 0);
+    ASSERT_EQ(RunCli({"new-config", path("b.cfg")}).status, 0);
+    const CliRun same = RunCli({"diff-config", path("a.cfg"), path("b.cfg")});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, "");
+
+    ASSERT_EQ(RunCli({"config-set", path("b.cfg"), "ModuleType[5]=2", "TexteStandard[3]=Porte"}).status, 0);
+    const CliRun differ = RunCli({"diff-config", path("a.cfg"), path("b.cfg")});
+    EXPECT_EQ(differ.status, 1);
+    EXPECT_EQ(differ.out, "TexteStandard[3] \"\" -> \"Porte\"\nModuleType[5] 0 -> 2\n");
+
+    EXPECT_EQ(RunCli({"diff-config", path("a.cfg"), path("missing.cfg")}).status, 66);
+    EXPECT_EQ(RunCli({"diff-config", path("a.cfg")}).status, 64);
+}
+
 TEST(TransferProgressBar, DrawsInPlaceOnlyWhenSomethingChanges) {
     FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);

@@ -4,6 +4,7 @@
 #include "FakeVigilUnit.h"
 #include "ReportRecorder.h"
 #include "ScriptedSerialPort.h"
+#include "ScopedTimeZone.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST_F(CommFunctionsTest, GetTimeReadsTheClockBlock) {
     };
     QDateTime clock;
     EXPECT_EQ(GetTime(unit.link(), 1, clock), 0);
-    EXPECT_EQ(clock, QDateTime(QDate(2004, 2, 1), QTime(9, 5, 7)));
+    EXPECT_EQ(clock, UnitClockTime(QDate(2004, 2, 1), QTime(9, 5, 7)));
 
     unit.read = nullptr;
     EXPECT_EQ(GetTime(unit.link(), 1, clock), eCommErrTimeOut);
@@ -274,6 +275,57 @@ TEST_F(CommFunctionsTest, ClockThatIsNoDateIsReportedAndTheCallersValueKept) {
         EXPECT_EQ(reports.reports[0].where, "CommFunctions.GetTime");
         EXPECT_EQ(reports.reports[0].number, 13);
     }
+}
+
+TEST_F(CommFunctionsTest, ClockIsADateAndTimeWithoutZone) {
+    // The hour that the PC's clock skips in spring is a time like any other for the unit.
+    ScopedTimeZone paris("Europe/Paris");
+    ASSERT_TRUE(LocalTimeSkipsTheParisGap()) << "the zone data of Europe/Paris is missing (package tzdata)";
+    const QDateTime gap = UnitClockTime(ParisGapDate(), ParisGapTime());
+    ASSERT_TRUE(gap.isValid());
+    EXPECT_EQ(SetTime(unit.link(), 1, gap), 0);
+    const auto writes = unit.writesAt(4106);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].values, (std::vector<uint16_t>{2026, 3, 29, 2, 30, 0}));
+
+    unit.read = [](uint16_t, uint16_t) { return std::vector<uint16_t>{2026, 3, 29, 2, 30, 0}; };
+    QDateTime clock;
+    EXPECT_EQ(GetTime(unit.link(), 1, clock), 0);
+    EXPECT_EQ(clock.date(), ParisGapDate());
+    EXPECT_EQ(clock.time(), ParisGapTime());
+    std::optional<QDateTime> read;
+    EXPECT_EQ(ReadUnitClock(unit.link(), 1, read), 0);
+    EXPECT_EQ(read, gap);
+    EXPECT_TRUE(reports.reports.empty());
+
+    // The autumn hour that comes twice is one time, not two.
+    const QDateTime twice = UnitClockTime(QDate(2026, 10, 25), QTime(2, 30));
+    EXPECT_EQ(twice.addSecs(3600).time(), QTime(3, 30));
+}
+
+TEST_F(CommFunctionsTest, UnitClockReadWithoutReport) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> block;  // empty: silent
+        int32_t result;
+        std::optional<QDateTime> time;
+    };
+    const Case cases[] = {
+        {"a date and time", {2004, 2, 1, 9, 5, 7}, 0, UnitClockTime(QDate(2004, 2, 1), QTime(9, 5, 7))},
+        {"zeros, as after a power loss", {0, 0, 0, 0, 0, 0}, 0, std::nullopt},
+        {"30 February", {2004, 2, 30, 9, 5, 7}, 0, std::nullopt},
+        {"second 60", {2004, 2, 1, 9, 5, 60}, 0, std::nullopt},
+        {"silent unit", {}, eCommErrTimeOut, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        unit.read = [&c](uint16_t start, uint16_t count) {
+            return start == 4106 && count == 6 ? c.block : std::vector<uint16_t>{};
+        };
+        std::optional<QDateTime> time = UnitClockTime(QDate(1999, 9, 9), QTime(9, 9, 9));
+        EXPECT_EQ(ReadUnitClock(unit.link(), 1, time), c.result) << c.name;
+        EXPECT_EQ(time, c.time) << c.name;
+    }
+    EXPECT_TRUE(reports.reports.empty()) << "the caller decides how often to tell the user";
 }
 
 TEST_F(CommFunctionsTest, DetectedModuleTypeFromTheReplyRegister) {

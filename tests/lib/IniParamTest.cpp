@@ -200,11 +200,19 @@ TEST_F(IniParamTest, LineEndingsOfTheFileAreKept) {
     }
 }
 
-TEST_F(IniParamTest, FileIsInCodePage1252) {
-    Write("[Texts]\nName=\xC9l\xE9phant \x80\n");
+TEST_F(IniParamTest, FileIsUtf8) {
+    Write("[Texts]\nName=\xC3\x89l\xC3\xA9phant \xE2\x82\xAC\n");
     EXPECT_EQ(Get("Texts", "Name"), QString::fromUtf8("Éléphant €"));
     ini_.SetPrivateParam("Texts", "Other", QString::fromUtf8("Noël – “ok” 漢"), Path());
-    EXPECT_EQ(Read(), "[Texts]\nName=\xC9l\xE9phant \x80\nOther=No\xEBl \x96 \x93ok\x94 ?\n");
+    EXPECT_EQ(Read(), QString::fromUtf8("[Texts]\nName=Éléphant €\nOther=Noël – “ok” 漢\n").toUtf8());
+}
+
+// A file an older program wrote in code page 1252 still reads, and is UTF-8 once changed.
+TEST_F(IniParamTest, AnOldCodePage1252FileIsReadAndWrittenBackAsUtf8) {
+    Write("[Texts]\nName=\xC9l\xE9phant \x80\n");
+    EXPECT_EQ(Get("Texts", "Name"), QString::fromUtf8("Éléphant €"));
+    ini_.SetPrivateParam("Texts", "Other", QString::fromUtf8("Noël"), Path());
+    EXPECT_EQ(Read(), QString::fromUtf8("[Texts]\nName=Éléphant €\nOther=Noël\n").toUtf8());
 }
 
 TEST_F(IniParamTest, WritesAreAtomicAndLeaveNoTemporaryFile) {

@@ -1,12 +1,14 @@
 // The startup of the main window: first run, serial port, login and access levels.
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QToolBar>
 
 #include "Global.h"
 #include "MainWindowFixture.h"
 #include "Passwords.h"
+#include "QtLanguage.h"
 #include "ScriptedSerialPort.h"
 #include "TavoComCtrl.h"
 #include "VigilMemClass.h"
@@ -171,6 +173,24 @@ TEST_F(Startup, WithoutTheTextDatabaseTheProgramEnds) {
     EXPECT_EQ(messages[0].text, "Cannot open the Data file.");
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(modals->handled.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's own texts follow the language of the program's texts.
+TEST_F(Startup, AFrenchSessionGetsQtsOwnTextsInFrench) {
+    SetIniParam("General", "Language", QString::fromUtf8("Français"));
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annuler");
+
+    SetCurrentLanguage("English");
+    ApplyQtLanguage();
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancel");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Reading and writing the configuration through the menus, against the simulated unit on a
 // pseudo-terminal.
 #include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include "Global.h"
 #include "MainWindowFixture.h"
@@ -109,6 +112,53 @@ TEST_F(SimulatedUnit, AReadThatFailsPartWayKeepsTheImageOfBefore) {
     EXPECT_EQ(window->Session().Configuration().Filename(), dataPath("kept.cfg"));
     EXPECT_TRUE(window->Session().Configuration().Modified());
     EXPECT_EQ(window->PanelText("Prompt"), dataPath("kept.cfg"));
+}
+
+TEST_F(SimulatedUnit, TheModuleAndMaintenanceWindowsOpenOnTheUnit) {
+    auto window = loggedInWindow();
+    const std::pair<const char*, const char*> items[] = {
+        {"mnuMaintVigil", "wMaintenance"},
+        {"mnuMaintListeModule", "wListeModules"},
+        {"mnuMaintAffectModule", "wEtatModule"},
+    };
+    for (const auto& [item, name] : items) {
+        EXPECT_TRUE(window->MenuEnable(item)) << item;
+        EXPECT_TRUE(window->ToolbarButton(item)->isEnabled()) << item;
+        modals->expect(name, [](QWidget* w) { w->findChild<QPushButton*>("cmdBoutons_0")->click(); });
+        window->MenuItem(item)->trigger();
+        EXPECT_TRUE(modals->handled.contains(name)) << item;
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SimulatedUnit, MaintenanceOpensOnAUnitWhoseClockHoldsNoDate) {
+    auto window = loggedInWindow();
+    simulator->LoseClock();
+    QString shown;
+    modals->expect("wMaintenance", [&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>("lblCurrDate");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !label->text().isEmpty(); }, 5000));
+        shown = label->text();
+        w->findChild<QPushButton*>("cmdBoutons_0")->click();
+    });
+    window->MenuItem("mnuMaintVigil")->trigger();
+    EXPECT_TRUE(modals->handled.contains("wMaintenance")) << "it is where the clock is set";
+    EXPECT_EQ(shown, "\?\?/\?\?/\?\?\?\? \?\?:\?\?:\?\?");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, GetText("1615"));
+}
+
+TEST_F(SimulatedUnit, TheModuleWindowsStayClosedWhenTheUnitDoesNotAnswer) {
+    auto window = loggedInWindow("2");
+    window->Session().Link().setTimeOut(100);
+    for (const char* item : {"mnuMaintVigil", "mnuMaintListeModule", "mnuMaintAffectModule"}) {
+        messages.clear();
+        window->MenuItem(item)->trigger();
+        ASSERT_EQ(messages.size(), 1u) << item;
+        EXPECT_EQ(messages[0].text, GetText("10100"));
+    }
+    EXPECT_TRUE(modals->unexpected.isEmpty()) << "no window opened";
 }
 
 }  // namespace

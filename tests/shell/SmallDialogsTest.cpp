@@ -164,6 +164,7 @@ TEST(Splash, VersionIsMajorMinorRevision) {
     wSplash window;
     EXPECT_TRUE(window.lblVersion->text().endsWith(" " + ProgramVersion()));
     EXPECT_TRUE(window.lblCopyright->text().endsWith(" " + ProgramLegalNotice()));
+    EXPECT_EQ(window.lblCopyright->text().count("Copyright"), 1) << window.lblCopyright->text().toStdString();
 }
 
 TEST(Splash, LogoIsTakenByNameInTheDataDirectory) {

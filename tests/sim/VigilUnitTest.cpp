@@ -227,6 +227,18 @@ TEST_F(VigilUnitTest, ClockRefusesAnImpossibleDateAndKeepsItsTime) {
     EXPECT_EQ(unit_.Read(4106, 6, now_), (W{2008, 2, 29, 12, 0, 0}));
 }
 
+TEST_F(VigilUnitTest, ALostClockReadsAsZerosUntilATimeIsWritten) {
+    unit_.Clock().Lose();
+    EXPECT_EQ(unit_.Read(4106, 6, now_), (W{0, 0, 0, 0, 0, 0}));
+    clock_.now += 5s;
+    EXPECT_EQ(unit_.Read(4106, 6, now_), (W{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(unit_.Write(4106, {2009, 2, 29, 12, 0, 0}, now_), UnitException::IllegalValue);
+    EXPECT_TRUE(unit_.Clock().Lost()) << "an impossible date does not bring it back";
+    ASSERT_EQ(unit_.Write(4106, {2026, 3, 29, 2, 30, 0}, now_), UnitException::None);
+    EXPECT_FALSE(unit_.Clock().Lost());
+    EXPECT_EQ(unit_.Read(4106, 6, now_), (W{2026, 3, 29, 2, 30, 0}));
+}
+
 TEST_F(VigilUnitTest, ResetCountersSetsThemToZero) {
     unit_.Counters().requests = 12;
     unit_.Counters().crcErrors = 3;

@@ -43,8 +43,9 @@ TEST(DecodeEvent, ADateThatIsNoDateLeavesTheTimeAtZero) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
                                         << c.minute << ":" << c.second);
         EXPECT_EQ(r.EventTime != 0, c.valid);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(EventTime::Format(r.EventTime), "30/12/1899 00:00:00");
+        }
     }
 }
 

@@ -1,0 +1,129 @@
+#include "PrintSettings.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "IniFile.h"
+#include "NumberText.h"
+#include "PrinterDevices.h"
+#include "TextMetrics.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Print");
+const std::array<const char*, 7> kHistoryDefaults = {"38", "15", "15", "15", "45", "130", ""};
+
+QString histoKey(int n) {
+    return QStringLiteral("HistoWidth%1").arg(n);
+}
+
+double readNumber(const char* key, double fallback, double low, double high) {
+    const QString text = GetIniParam(kSection, key, SettingNumberText(fallback));
+    const double value = ReadLeadingNumber(text);
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+double lineHeightMm(const PrintSettings& s) {
+    FontSpec font;
+    font.family = s.fontName;
+    font.sizePt = s.fontSize;
+    return TextMetrics::LineHeightMm(font);
+}
+
+bool within(double value, double low, double high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+}  // namespace
+
+PrintSettings PrintSettings::Read(PrintSettingsReader reader) {
+    using namespace PrintLimits;
+    const FontSpec defaultFont = PrinterDevices::DefaultFont();
+    const double defaultMarginR = reader == PrintSettingsReader::ConfigReport ? 20 : 10;
+    PrintSettings s;
+    s.printerName = GetIniParam(kSection, "PrinterName", PrinterDevices::DefaultDeviceName());
+    s.orientation = GetIniParam(kSection, "Orientation", "1").trimmed() == "2" ? 2 : 1;
+    s.fontName = GetIniParam(kSection, "FontName", defaultFont.family);
+    if (s.fontName.trimmed().isEmpty())
+        s.fontName = defaultFont.family;
+    s.fontSize = readNumber("FontSize", defaultFont.sizePt, kFontSizeMin, kFontSizeMax);
+    s.marginL = readNumber("MarginL", 20, kMarginMin, kMarginMax);
+    s.marginR = readNumber("MarginR", defaultMarginR, kMarginMin, kMarginMax);
+    s.marginT = readNumber("MarginT", 20, kMarginMin, kMarginMax);
+    s.marginB = readNumber("MarginB", 20, kMarginMin, kMarginMax);
+    const std::optional<double> marginV = ParseSettingNumber(GetIniParam(kSection, "MarginV", "120"));
+    s.marginV = marginV ? std::clamp(*marginV, 0.0, kColumnMax) : 120.0;
+    s.logoTop = readNumber("LogoTop", 0, 0, kLogoPositionMax);
+    s.logoLeft = readNumber("LogoLeft", 10, 0, kLogoPositionMax);
+    s.logoSize = readNumber("LogoSize", 25, kLogoSizeMin, kLogoSizeMax);
+    for (int n = 1; n <= 7; ++n) {
+        const QString fallback = reader == PrintSettingsReader::HistoryReport ? kHistoryDefaults[n - 1] : "";
+        s.histoWidthText[n - 1] = GetIniParam(kSection, histoKey(n), fallback);
+    }
+    if (CheckMargins(s, s.Geometry()) != PrintSettingsFault::None) {
+        s.marginL = s.marginT = s.marginB = 20;
+        s.marginR = defaultMarginR;
+    }
+    return s;
+}
+
+void PrintSettings::Write() const {
+    SetIniParam(kSection, "PrinterName", printerName);
+    SetIniParam(kSection, "Orientation", orientation == 2 ? "2" : "1");
+    SetIniParam(kSection, "FontSize", SettingNumberText(fontSize));
+    SetIniParam(kSection, "FontName", fontName);
+    SetIniParam(kSection, "MarginL", SettingNumberText(marginL));
+    SetIniParam(kSection, "MarginR", SettingNumberText(marginR));
+    SetIniParam(kSection, "MarginT", SettingNumberText(marginT));
+    SetIniParam(kSection, "MarginB", SettingNumberText(marginB));
+    SetIniParam(kSection, "LogoTop", SettingNumberText(logoTop));
+    SetIniParam(kSection, "LogoLeft", SettingNumberText(logoLeft));
+    SetIniParam(kSection, "LogoSize", SettingNumberText(logoSize));
+    for (int n = 1; n <= 7; ++n) SetIniParam(kSection, histoKey(n), histoWidthText[n - 1]);
+}
+
+double PrintSettings::HistoWidth(int n) const {
+    const double value = ReadLeadingNumber(histoWidthText.at(size_t(n - 1)));
+    return std::isfinite(value) ? std::clamp(value, 0.0, PrintLimits::kColumnMax) : 0.0;
+}
+
+PageGeometry PrintSettings::Geometry() const {
+    return PrinterDevices::Geometry(printerName, orientation);
+}
+
+PrintSettingsFault CheckFontSize(const PrintSettings& s) {
+    return within(s.fontSize, PrintLimits::kFontSizeMin, PrintLimits::kFontSizeMax) ? PrintSettingsFault::None
+                                                                                    : PrintSettingsFault::FontSize;
+}
+
+PrintSettingsFault CheckMargins(const PrintSettings& s, const PageGeometry& page) {
+    using namespace PrintLimits;
+    for (double margin : {s.marginL, s.marginR, s.marginT, s.marginB})
+        if (!within(margin, kMarginMin, kMarginMax))
+            return PrintSettingsFault::Margins;
+    const double body = kBodyLines * lineHeightMm(s);
+    const bool fits = page.printableMm.height() - s.marginT - s.marginB >= body &&
+                      page.printableMm.width() - s.marginL - s.marginR >= body;
+    return fits ? PrintSettingsFault::None : PrintSettingsFault::Margins;
+}
+
+PrintSettingsFault CheckLogo(const PrintSettings& s, const PageGeometry& page) {
+    using namespace PrintLimits;
+    const bool fits = within(s.logoSize, kLogoSizeMin, kLogoSizeMax) && within(s.logoTop, 0, kLogoPositionMax) &&
+                      within(s.logoLeft, 0, kLogoPositionMax) && s.logoTop + s.logoSize <= page.sheetMm.height() &&
+                      s.logoLeft + s.logoSize <= page.sheetMm.width();
+    return fits ? PrintSettingsFault::None : PrintSettingsFault::Logo;
+}
+
+std::optional<double> ParseSettingNumber(const QString& text) {
+    static const QRegularExpression number(R"(^\s*([+-]?\d+(?:[.,]\d+)?)\s*$)");
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).replace(',', '.').toDouble();
+}
+
+QString SettingNumberText(double value) {
+    return QString::number(value, 'g', 10);
+}

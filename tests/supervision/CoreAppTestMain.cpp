@@ -1,0 +1,10 @@
+// Entry point of the tests that need Qt's event loop without windows (queued calls of the worker).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
