@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -112,7 +113,14 @@ void BM_WindowDuringTicks(benchmark::State& state) {
             last = clock.elapsed();
         });
         probe.start();
-        while (shown < wanted && clock.elapsed() < 120000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The window's thread runs its event loop as the program does, until the ticks are shown.
+        QEventLoop loop;
+        QObject::connect(monitor, &wAlerion::tickShown, &loop, [&](const TickResult&) {
+            if (shown >= wanted)
+                loop.quit();
+        });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
         probe.stop();
         state.counters["longest_blocked_ms"] = double(longest);
         state.counters["ticks"] = shown;
