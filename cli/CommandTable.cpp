@@ -3,6 +3,7 @@
 #include "LinkCommands.h"
 #include "ModuleCommands.h"
 #include "ModuleSettingsCommand.h"
+#include "MonitorCommand.h"
 #include "SettingsCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
@@ -21,7 +22,7 @@ const std::vector<CliCommand>& CliCommands() {
         rows.push_back(ModuleSettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
-        // (add their rows here)
+        rows.push_back(MonitorCliCommand());
 
         // Modules: module-status MODULE, module-scan.
         for (CliCommand& row : ModuleCommands()) rows.push_back(std::move(row));

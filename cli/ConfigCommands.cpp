@@ -51,7 +51,9 @@ QString describe(long number) {
     return QString("%1 (error %2)").arg(ErrorDescription(number)).arg(number);
 }
 
-VigilMemClass readFile(const QString& path) {
+}  // namespace
+
+VigilMemClass ReadConfigurationFile(const QString& path) {
     VigilMemClass image;
     ReportWatch watch;
     const long number = image.ReadFromFile(path);
@@ -62,6 +64,8 @@ VigilMemClass readFile(const QString& path) {
                                                        : describe(number);
     throw CliError(exit, QString("cannot read %1: %2").arg(path, why));
 }
+
+namespace {
 
 void saveFile(VigilMemClass& image, const QString& path) {
     ReportWatch watch;
@@ -103,6 +107,14 @@ int transfer(CliContext& ctx, VigilMemClass& image, const QString& name,
     return CliExit::Ok;
 }
 
+}  // namespace
+
+int ReadUnitConfiguration(CliContext& ctx, VigilMemClass& image, const QString& name) {
+    return transfer(ctx, image, name, &VigilMemClass::ReadFromVigil);
+}
+
+namespace {
+
 int runNewConfig(CliContext&, const QStringList& args) {
     VigilMemClass image;
     saveFile(image, fileArgument(args, "new-config FILE"));
@@ -110,7 +122,7 @@ int runNewConfig(CliContext&, const QStringList& args) {
 }
 
 int runDumpConfig(CliContext& ctx, const QStringList& args) {
-    const VigilMemClass image = readFile(fileArgument(args, "dump-config FILE"));
+    const VigilMemClass image = ReadConfigurationFile(fileArgument(args, "dump-config FILE"));
     ctx.out() << QString::fromUtf8(ConfigDump::ToJson(image));
     ctx.out().flush();
     return CliExit::Ok;
@@ -119,7 +131,7 @@ int runDumpConfig(CliContext& ctx, const QStringList& args) {
 int runReadConfig(CliContext& ctx, const QStringList& args) {
     const QString path = fileArgument(args, "read-config FILE");
     VigilMemClass image;
-    const int status = transfer(ctx, image, "read-config", &VigilMemClass::ReadFromVigil);
+    const int status = ReadUnitConfiguration(ctx, image, "read-config");
     if (status != CliExit::Ok)
         return status;
     saveFile(image, path);
@@ -130,7 +142,7 @@ int runReadConfig(CliContext& ctx, const QStringList& args) {
 // atomically, and only when every value was accepted.
 int runConfigSet(CliContext&, const QStringList& args) {
     RequireArgCount(args, 2, std::numeric_limits<int>::max(), "config-set FILE NAME=VALUE...");
-    VigilMemClass image = readFile(args[0]);
+    VigilMemClass image = ReadConfigurationFile(args[0]);
     const QString refused = ConfigPropertySetter::SetAll(image, args.mid(1));
     if (!refused.isEmpty())
         throw CliError(CliExit::DataErr, QString("config-set: %1; %2 is unchanged").arg(refused, args[0]));
@@ -142,8 +154,8 @@ int runConfigSet(CliContext&, const QStringList& args) {
 // the two configurations are the same, 1 when they differ.
 int runDiffConfig(CliContext& ctx, const QStringList& args) {
     RequireArgCount(args, 2, 2, "diff-config A B");
-    const VigilMemClass a = readFile(args[0]);
-    const VigilMemClass b = readFile(args[1]);
+    const VigilMemClass a = ReadConfigurationFile(args[0]);
+    const VigilMemClass b = ReadConfigurationFile(args[1]);
     const std::vector<ConfigDifference> differences = ConfigDiff::Compare(a, b);
     for (const ConfigDifference& d : differences)
         ctx.out() << d.property << ' ' << d.before << " -> " << d.after << '\n';
@@ -155,7 +167,7 @@ int runDiffConfig(CliContext& ctx, const QStringList& args) {
 // data (65) and nothing at all goes to the unit, not even the status read.
 int runWriteConfig(CliContext& ctx, const QStringList& args) {
     const QString path = fileArgument(args, "write-config FILE");
-    VigilMemClass image = readFile(path);
+    VigilMemClass image = ReadConfigurationFile(path);
     if (const std::optional<ImageFault> fault = ImageCheck::FirstFault(image))
         throw CliError(CliExit::DataErr,
                        QString("write-config: %1 cannot be written to the unit, nothing was sent: %2")

@@ -15,3 +15,15 @@
 // transfer's result. File errors exit with 65 (not a configuration file), 66 (cannot be read) or 73
 // (cannot be written).
 std::vector<CliCommand> ConfigCommands();
+
+class CliContext;
+class QString;
+class VigilMemClass;
+
+// The image of a configuration file; throws CliError 65 (not a configuration file) or 66 (cannot be
+// read).
+VigilMemClass ReadConfigurationFile(const QString& path);
+
+// Reads the unit's configuration into `image` on the run's link, with the progress bar on a terminal;
+// the exit status (0, or the transfer's result). `name` names the command in messages.
+int ReadUnitConfiguration(CliContext& ctx, VigilMemClass& image, const QString& name);

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "UnitClock.h"
@@ -18,6 +20,11 @@ struct UnitEvent {
 
     // The six words of the event buffer.
     std::vector<uint16_t> Words() const;
+    // The event of six buffer words as they are, a date that is no date included (the fields take
+    // the bytes of the words).
+    static UnitEvent FromWords(const std::array<uint16_t, 6>& words);
+    // One line telling the event: "code 0xF2 module 3 channel 12 type 2 at 2008-03-05 14:30:15 flag 0".
+    std::string Describe() const;
     bool operator==(const UnitEvent&) const = default;
 };
 
@@ -30,13 +37,15 @@ public:
 
     explicit EventBuffer(size_t capacity = 200);
 
-    void Add(const UnitEvent& event);
+    // Stores an event; true when the buffer was full and its oldest event left for it.
+    bool Add(const UnitEvent& event);
     // The PC took the first n events: they are marked as received (transfer flag 1). Returns how many
     // were new before.
     size_t MarkReceived(size_t n);
     void Erase();
 
     size_t Count() const { return events_.size(); }
+    size_t Capacity() const { return capacity_; }
     uint16_t Counter() const { return counter_; }
     const std::deque<UnitEvent>& Events() const { return events_; }
 

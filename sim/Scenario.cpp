@@ -113,13 +113,41 @@ ScenarioActionVariant ParseEvent(Arguments args) {
         throw LineError("state= needs a channel=");
     e.code = state ? (*state ? 0xF2 : 0xF0) : *code;
     e.type = args.Optional("type", 0, 255).value_or(-1);
+    e.flag = args.Optional("flag", 0, 255).value_or(0);
     args.CheckAllUsed();
     return e;
+}
+
+ScenarioActionVariant ParseRawEvent(const std::vector<std::string>& words) {
+    if (words.size() != 6)
+        throw LineError("raw-event takes six words");
+    RawEvent e;
+    for (size_t i = 0; i < 6; ++i) e.words[i] = static_cast<uint16_t>(ParseInt(words[i], "word"));
+    return e;
+}
+
+ScenarioActionVariant ParseClock(const std::vector<std::string>& words) {
+    ClockSet c;
+    for (const std::string& word : words) {
+        if ((word == "frozen" || word == "running") && !c.frozen)
+            c.frozen = word == "frozen";
+        else if (auto time = UnitClock::Parse(word); time && !c.time)
+            c.time = time;
+        else
+            throw LineError("expected clock YYYY-MM-DDTHH:MM:SS [frozen|running], found \"" + word + "\"");
+    }
+    if (!c.time && !c.frozen)
+        throw LineError("clock needs a time, frozen or running");
+    return c;
 }
 
 ScenarioActionVariant ParseAction(const std::string& verb, const std::vector<std::string>& words) {
     if (verb == "event")
         return ParseEvent(Arguments(words));
+    if (verb == "raw-event")
+        return ParseRawEvent(words);
+    if (verb == "clock")
+        return ParseClock(words);
     if (verb == "lamp") {
         Arguments args(words);
         Lamp l{args.Required("module", 1, 64), args.Required("channel", 1, 24),
@@ -231,7 +259,14 @@ void ScenarioPlayer::Apply(const ScenarioActionVariant& action, VigilUnit& unit,
         ModbusSlave& slave;
         Clock::time_point now;
         void operator()(const Event& e) const {
-            unit.AddEvent(e.module, e.channel, static_cast<uint8_t>(e.code), e.type);
+            unit.AddEvent(e.module, e.channel, static_cast<uint8_t>(e.code), e.type, static_cast<uint8_t>(e.flag));
+        }
+        void operator()(const RawEvent& e) const { unit.AddRawEvent(e.words); }
+        void operator()(const ClockSet& c) const {
+            if (c.time)
+                unit.Clock().Set(*c.time);
+            if (c.frozen)
+                unit.Clock().SetFrozen(*c.frozen);
         }
         void operator()(const Lamp& l) const {
             unit.Bus().SetLamp(l.module, l.channel, static_cast<uint8_t>(l.code));

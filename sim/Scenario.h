@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <istream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "SimFault.h"
+#include "UnitClock.h"
 
 class ModbusSlave;
 class VigilUnit;
@@ -20,6 +22,14 @@ struct Event {  // an event stored in the buffer (drives the lamp for channel ev
     int channel = 0;
     int code = 0;
     int type = -1;  // module type code in the event; -1 the configured type
+    int flag = 0;   // transfer flag: 1 as if the PC had received it already
+};
+struct RawEvent {  // an event stored as six buffer words, exactly (any date, valid or not)
+    std::array<uint16_t, 6> words{};
+};
+struct ClockSet {  // the unit's clock set to a time, frozen there or ticking on
+    std::optional<UnitDateTime> time;  // none: the clock is only frozen or let go
+    std::optional<bool> frozen;
 };
 struct Lamp {
     int module = 0;
@@ -50,7 +60,7 @@ struct ClearFaults {};
 }  // namespace ScenarioAction
 
 using ScenarioActionVariant =
-    std::variant<ScenarioAction::Event, ScenarioAction::Lamp, ScenarioAction::Horn, ScenarioAction::Busy,
+    std::variant<ScenarioAction::Event, ScenarioAction::RawEvent, ScenarioAction::ClockSet, ScenarioAction::Lamp, ScenarioAction::Horn, ScenarioAction::Busy,
                  ScenarioAction::Silent, ScenarioAction::Detect, ScenarioAction::Polling,
                  ScenarioAction::Fault, ScenarioAction::ClearFaults>;
 
@@ -64,7 +74,10 @@ struct ScenarioStep {
 //
 //   # a comment; blank lines are ignored
 //   at 2.5s event module=3 channel=7 state=1      (state 1: alarm, code 0xF2; 0: back to normal, 0xF0)
-//   at 3s event module=5 code=0x20 [channel=N] [type=T]
+//   at 3s event module=5 code=0x20 [channel=N] [type=T] [flag=1]   (flag 1: received by the PC already)
+//   at 3s raw-event 0x0301 0xF20C 2008 0x1F02 0x0000 0x0000         (six buffer words, as they are)
+//   at 3s clock 2008-03-31T23:59:59 [frozen|running]                (the unit's clock; frozen stands still)
+//   at 3s clock frozen | clock running
 //   at 4s lamp module=3 channel=7 code=2          (0 off, 1 on, 2 flash, 3 fast, 4 slow)
 //   at 5s horn module=3 state=1
 //   at 6s busy 5                                  (the next 5 status polls show busy)

@@ -1,5 +1,6 @@
 #include "UnitClock.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -53,15 +54,38 @@ int64_t UnitClock::HostLocalSeconds() const {
 UnitDateTime UnitClock::Now() const {
     if (lost_)
         return UnitDateTime{0, 0, 0, 0, 0, 0};
-    return FromCivilSeconds(HostLocalSeconds() + offsetSeconds_);
+    return FromCivilSeconds(frozen_ ? frozenSeconds_ : HostLocalSeconds() + offsetSeconds_);
 }
 
 bool UnitClock::Set(const UnitDateTime& time) {
     if (!time.IsValid())
         return false;
     offsetSeconds_ = CivilSeconds(time) - HostLocalSeconds();
+    frozenSeconds_ = CivilSeconds(time);
     lost_ = false;
     return true;
+}
+
+void UnitClock::SetFrozen(bool frozen) {
+    if (frozen == frozen_)
+        return;
+    if (frozen)
+        frozenSeconds_ = HostLocalSeconds() + offsetSeconds_;
+    else
+        offsetSeconds_ = frozenSeconds_ - HostLocalSeconds();
+    frozen_ = frozen;
+}
+
+std::optional<UnitDateTime> UnitClock::Parse(const std::string& text) {
+    UnitDateTime t;
+    char dash1 = 0, dash2 = 0, sep = 0, colon1 = 0, colon2 = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%c%2d%c%2d%c%2d%n", &t.year, &dash1, &t.month, &dash2, &t.day, &sep,
+                    &t.hour, &colon1, &t.minute, &colon2, &t.second, &used) != 11 ||
+        size_t(used) != text.size() || dash1 != '-' || dash2 != '-' || (sep != 'T' && sep != ' ') ||
+        colon1 != ':' || colon2 != ':' || !t.IsValid())
+        return std::nullopt;
+    return t;
 }
 
 std::vector<uint16_t> UnitClock::Words() const {

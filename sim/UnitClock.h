@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 // A date and time as the unit's clock block carries it (full year, month 1..12, day 1..31, hour,
@@ -20,7 +22,9 @@ struct UnitDateTime {
 };
 
 // The unit's clock: the host's local time plus an offset that a clock write sets. It ticks with the
-// host clock, so a time written is read back a few seconds later advanced by those seconds.
+// host clock, so a time written is read back a few seconds later advanced by those seconds. A frozen
+// clock stands still at the time it showed when it was frozen (or the time set since), so that a
+// scenario or a test can script exactly what time each event gets.
 class UnitClock {
 public:
     using Source = std::function<std::chrono::system_clock::time_point()>;
@@ -36,6 +40,13 @@ public:
     void Lose() { lost_ = true; }
     bool Lost() const { return lost_; }
 
+    // Stops the clock where it stands, or lets it tick on from there.
+    void SetFrozen(bool frozen);
+    bool Frozen() const { return frozen_; }
+
+    // "YYYY-MM-DDTHH:MM:SS" (or with a space for the T), or nothing when the text is not one.
+    static std::optional<UnitDateTime> Parse(const std::string& text);
+
     // The six words of the clock block: year, month, day, hour, minute, second.
     std::vector<uint16_t> Words() const;
     static UnitDateTime FromWords(const std::vector<uint16_t>& words);
@@ -45,5 +56,7 @@ private:
 
     Source now_;
     int64_t offsetSeconds_ = 0;
+    bool frozen_ = false;
+    int64_t frozenSeconds_ = 0;  // the clock's time while frozen
     bool lost_ = false;
 };

@@ -65,8 +65,24 @@ VigilSimulator::VigilSimulator(Options options)
     if (!options_.scenarioFile.empty())
         startScenario_ = Scenario::Load(options_.scenarioFile);
     for (const std::string& spec : options_.faults) slave_.Faults().Add(SimFault::Parse(spec));
+    if (options_.clockStart && !unit_.Clock().Set(*options_.clockStart))
+        throw std::invalid_argument("the clock's start is not a date and time");
+    unit_.Clock().SetFrozen(options_.clockFrozen);
+    slave_.SetObserver([this](const SimRequest& r) { Observe(r); });
     if (options_.trace)
-        slave_.SetObserver([trace = options_.trace](const SimRequest& r) { trace(DescribeRequest(r)); });
+        unit_.SetEventLog(options_.trace);
+}
+
+void VigilSimulator::Observe(const SimRequest& request) {
+    if (options_.trace)
+        options_.trace(DescribeRequest(request));
+    if (requestHook_)
+        requestHook_(request, unit_);
+}
+
+void VigilSimulator::SetRequestHook(RequestHook hook) {
+    std::lock_guard lock(mutex_);
+    requestHook_ = std::move(hook);
 }
 
 VigilSimulator::~VigilSimulator() {
@@ -325,9 +341,14 @@ uint16_t VigilSimulator::EventCounter() const {
     return unit_.Events().Counter();
 }
 
-void VigilSimulator::AddEvent(int module, int channel, uint8_t code, int typeCode) {
+void VigilSimulator::AddEvent(int module, int channel, uint8_t code, int typeCode, uint8_t transferFlag) {
     std::lock_guard lock(mutex_);
-    unit_.AddEvent(module, channel, code, typeCode);
+    unit_.AddEvent(module, channel, code, typeCode, transferFlag);
+}
+
+void VigilSimulator::AddRawEvent(const std::array<uint16_t, 6>& words) {
+    std::lock_guard lock(mutex_);
+    unit_.AddRawEvent(words);
 }
 
 void VigilSimulator::AddEvent(const UnitEvent& event) {
@@ -388,6 +409,11 @@ UnitDateTime VigilSimulator::Clock() const {
 bool VigilSimulator::SetClock(const UnitDateTime& time) {
     std::lock_guard lock(mutex_);
     return unit_.Clock().Set(time);
+}
+
+void VigilSimulator::FreezeClock(bool frozen) {
+    std::lock_guard lock(mutex_);
+    unit_.Clock().SetFrozen(frozen);
 }
 
 void VigilSimulator::LoseClock() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
         std::chrono::milliseconds frameGap{50};         // silence that ends a frame of unknown length
         std::function<void(const std::string&)> trace;  // a line per request, when set
         UnitClock::Source clock;                        // the host clock by default
+        std::optional<UnitDateTime> clockStart;         // the unit's clock starts at this time
+        bool clockFrozen = false;                       // the unit's clock stands still (scripted time)
     };
 
     // Loads the configuration file, the scenario and the faults of the options; raises RunTimeError
@@ -87,8 +90,9 @@ public:
     // Unit state.
     uint16_t Status() const;
     uint16_t EventCounter() const;
-    void AddEvent(int module, int channel, uint8_t code, int typeCode = -1);
+    void AddEvent(int module, int channel, uint8_t code, int typeCode = -1, uint8_t transferFlag = 0);
     void AddEvent(const UnitEvent& event);
+    void AddRawEvent(const std::array<uint16_t, 6>& words);
     std::vector<UnitEvent> Events() const;
     void SetLamp(int module, int channel, uint8_t code);
     uint8_t Lamp(int module, int channel) const;
@@ -100,6 +104,7 @@ public:
     bool Polling() const;
     UnitDateTime Clock() const;
     bool SetClock(const UnitDateTime& time);
+    void FreezeClock(bool frozen);
     void LoseClock();  // the clock reads as zeros (no date) until a time is set
     UnitCounters Counters() const;
 
@@ -111,12 +116,20 @@ public:
     // Anything else, under the simulator's lock.
     void WithUnit(const std::function<void(VigilUnit&)>& action);
 
+    // Called under the simulator's lock with every request once the unit has handled it (its reply is
+    // already made), with the unit: a test makes something happen between two given requests. The hook
+    // acts on the unit it is given and must not call the simulator's own accessors (they take the
+    // same lock). An empty function removes the hook.
+    using RequestHook = std::function<void(const SimRequest&, VigilUnit&)>;
+    void SetRequestHook(RequestHook hook);
+
 private:
     void Start(SimLine line);
     void Serve();
     // Puts the line (when serving) at the unit's new speed after a configuration write; a speed the
     // line cannot run at leaves the unit at its old speed.
     void SwitchLineSpeed(SimLine* line, int newBaud, int oldBaud);
+    void Observe(const SimRequest& request);
     std::chrono::microseconds FrameGap() const;
 
     Options options_;
@@ -129,4 +142,5 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    RequestHook requestHook_;
 };

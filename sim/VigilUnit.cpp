@@ -156,11 +156,18 @@ void VigilUnit::Execute(const UnitCommand& command, SteadyClock::time_point now)
 }
 
 void VigilUnit::AddEvent(const UnitEvent& event) {
-    events_.Add(event);
+    const bool dropped = events_.Add(event);
     bus_.ApplyChannelEvent(event.module, event.channel, event.code);
+    if (eventLog_)
+        eventLog_("event stored: " + event.Describe() + " (" + std::to_string(events_.Count()) + " stored, counter " +
+                  std::to_string(events_.Counter()) + (dropped ? ", the oldest event left the full buffer)" : ")"));
 }
 
-void VigilUnit::AddEvent(int module, int channel, uint8_t code, int typeCode) {
+void VigilUnit::AddRawEvent(const std::array<uint16_t, 6>& words) {
+    AddEvent(UnitEvent::FromWords(words));
+}
+
+void VigilUnit::AddEvent(int module, int channel, uint8_t code, int typeCode, uint8_t transferFlag) {
     UnitEvent event;
     event.module = static_cast<uint8_t>(module);
     event.channel = static_cast<uint8_t>(channel);
@@ -168,6 +175,7 @@ void VigilUnit::AddEvent(int module, int channel, uint8_t code, int typeCode) {
     event.typeCode =
         static_cast<uint8_t>(typeCode >= 0 ? typeCode : ConfigMemory::ConfiguredType(memory_, module));
     event.time = clock_.Now();
+    event.transferFlag = transferFlag;
     AddEvent(event);
 }
 
@@ -225,7 +233,11 @@ void VigilUnit::EraseHistory(const UnitCommand&, SteadyClock::time_point) {
 }
 
 void VigilUnit::EventsReceived(const UnitCommand& c, SteadyClock::time_point) {
-    events_.MarkReceived(c.param1);
+    const size_t marked = events_.MarkReceived(c.param1);
+    if (eventLog_)
+        eventLog_("events received (34): the first " + std::to_string(c.param1) + " of " +
+                  std::to_string(events_.Count()) + " marked, " + std::to_string(marked) + " of them new (counter " +
+                  std::to_string(events_.Counter()) + ")");
 }
 
 void VigilUnit::PollingOff(const UnitCommand&, SteadyClock::time_point) {

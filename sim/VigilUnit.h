@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,9 +82,15 @@ public:
     void Execute(const UnitCommand& command, SteadyClock::time_point now = SteadyClock::now());
 
     // An event happens now: stored in the buffer (unit clock time, configured module type when
-    // typeCode is negative); a channel event also drives the channel's lamp and the module's horn.
-    void AddEvent(int module, int channel, uint8_t code, int typeCode = -1);
+    // typeCode is negative, the transfer flag given); a channel event also drives the channel's lamp
+    // and the module's horn.
+    void AddEvent(int module, int channel, uint8_t code, int typeCode = -1, uint8_t transferFlag = 0);
     void AddEvent(const UnitEvent& event);
+    // An event stored exactly as six buffer words (any date, valid or not, any flag).
+    void AddRawEvent(const std::array<uint16_t, 6>& words);
+
+    // Where a line goes for every event stored and every marking by command 34 (the program's trace).
+    void SetEventLog(std::function<void(const std::string&)> log) { eventLog_ = std::move(log); }
 
     void SetBusyPolls(int polls) { busyRemaining_ = polls; }
     void SetPolling(bool on) { polling_ = on; }
@@ -154,4 +162,5 @@ private:
     bool polling_ = true;
     bool configuring_ = false;
     bool configurationEnded_ = false;
+    std::function<void(const std::string&)> eventLog_;
 };

@@ -19,7 +19,8 @@ constexpr int kExitIo = 74;
 const char* const kUsage =
     "usage: vigil-sim [--pty | --device PATH] [--unit N] [--baud N] [--config FILE] [--scenario FILE]\n"
     "                 [--fault SPEC]... [--busy-polls N] [--pace] [--turnaround MS] [--follow-speed]\n"
-    "                 [--polling on|off] [--empty] [--firmware MAJOR.MINOR] [--verbose]\n"
+    "                 [--polling on|off] [--empty] [--firmware MAJOR.MINOR] [--events N]\n"
+    "                 [--clock YYYY-MM-DDTHH:MM:SS] [--clock-frozen] [--verbose]\n"
     "Fault SPEC: KIND[:VALUE][,count=N][,address=A][,share=P][,seed=S] with KIND one of silent,\n"
     "late:MS, truncate:N, overlong:N, badcrc, echo-address, echo-quantity, garbage:N, busy-forever,\n"
     "flip; share=P hits a random P percent of the requests (seed=S replays the same choice).\n";
@@ -94,6 +95,15 @@ Command ParseArguments(int argc, char** argv) {
                 throw UsageError("--firmware expects MAJOR.MINOR");
             o.version.major = static_cast<uint16_t>(Number(v.substr(0, dot), arg, 0, 65535));
             o.version.minor = static_cast<uint16_t>(Number(v.substr(dot + 1), arg, 0, 65535));
+        } else if (arg == "--events") {
+            o.eventCapacity = static_cast<size_t>(Number(value(), arg, 1, 255));
+        } else if (arg == "--clock") {
+            const std::string v = value();
+            o.clockStart = UnitClock::Parse(v);
+            if (!o.clockStart)
+                throw UsageError("--clock expects a date and time YYYY-MM-DDTHH:MM:SS, not " + v);
+        } else if (arg == "--clock-frozen") {
+            o.clockFrozen = true;
         } else if (arg == "--verbose") {
             o.trace = [](const std::string& line) { std::cerr << "vigil-sim: " << line << '\n'; };
         } else if (arg == "--help" || arg == "-h") {

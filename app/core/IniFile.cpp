@@ -13,4 +13,8 @@ void SetIniParam(const QString& section, const QString& key, const QString& valu
     IniParamInstance().SetPrivateParam(section, key, value, IniFileName());
 }
 
+void SetIniParams(const QString& section, const QList<std::pair<QString, QString>>& items) {
+    IniParamInstance().SetPrivateParams(section, items, IniFileName());
+}
+
 void DelIniSection(const QString& section) { IniParamInstance().DelPrivateSection(section, IniFileName()); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 // The ini file of the data directory (tavo.ini) and its access through the function library's
 // IniParam: a key absent from the file reads as the caller's default. The typed settings of each
@@ -8,4 +10,6 @@
 QString IniFileName();
 QString GetIniParam(const QString& section, const QString& key, const QString& defaultValue);
 void SetIniParam(const QString& section, const QString& key, const QString& value);
+// Several keys of one section in one rewrite of the file.
+void SetIniParams(const QString& section, const QList<std::pair<QString, QString>>& items);
 void DelIniSection(const QString& section);

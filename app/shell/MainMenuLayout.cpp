@@ -72,7 +72,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuFilePreview",        // configuration preview
         "mnuFilePrint",          // configuration report, print settings
         "mnuFilePrintSetup",     // print settings
-        "mnuTrans",              // event monitor
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
     };

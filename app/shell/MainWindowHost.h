@@ -21,6 +21,9 @@ public:
     // A menu item and the toolbar button of the same key (MenuEnable of the main window).
     virtual bool MenuEnable(const QString& item) const = 0;
     virtual void setMenuEnable(const QString& item, bool enabled) = 0;
+    // Every menu item and toolbar button disabled while a window holds the program (the event
+    // monitor); lifting it gives back exactly what the access level had granted, item by item.
+    virtual void setMenusSuspended(bool suspended) = 0;
 
     virtual QToolBar* Toolbar() const = 0;
     virtual QMdiArea* MdiArea() const = 0;

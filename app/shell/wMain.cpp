@@ -54,6 +54,8 @@ wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
 }
 
 wMain::~wMain() {
+    // The child windows go first, while the session they were given (the link above all) still lives.
+    qDeleteAll(mdiArea_->subWindowList());
     if (help_)
         delete help_.data();
 }
@@ -174,10 +176,11 @@ bool wMain::MenuEnable(const QString& item) const {
     return action && action->isEnabled();
 }
 
-// The access level grants the item; it is enabled when its window exists too.
+// The access level grants the item; it is enabled when its window exists too and no window holds the
+// menus.
 void wMain::setItemEnabled(QAction* item, const QString& name, bool enabled) {
     item->setProperty("granted", enabled);
-    item->setEnabled(enabled && !IsNotBuiltYet(name));
+    item->setEnabled(enabled && !IsNotBuiltYet(name) && !menusSuspended_);
 }
 
 bool wMain::MenuGranted(const QString& item) const {
@@ -192,6 +195,18 @@ void wMain::setMenuEnable(bool enabled) {
     for (QAction* item : mnuFileMRU) setItemEnabled(item, item->objectName(), enabled);
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         setItemEnabled(it.value(), it.key(), enabled);
+}
+
+void wMain::setMenusSuspended(bool suspended) {
+    menusSuspended_ = suspended;
+    const auto reapply = [this](QAction* item, const QString& name) {
+        setItemEnabled(item, name, item->property("granted").toBool());
+    };
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        if (!isSeparatorItem(it.value()))
+            reapply(it.value(), it.key());
+    for (QAction* item : mnuFileMRU) reapply(item, item->objectName());
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) reapply(it.value(), it.key());
 }
 
 void wMain::setMenuEnable(const QString& item, bool enabled) {

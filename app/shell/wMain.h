@@ -70,6 +70,7 @@ public:
     bool MenuEnable(const QString& item) const override;
     void setMenuEnable(bool enabled);
     void setMenuEnable(const QString& item, bool enabled) override;
+    void setMenusSuspended(bool suspended) override;
 
     // Whether the access level grants the item, whether or not its window is built yet.
     bool MenuGranted(const QString& item) const;
@@ -110,6 +111,7 @@ public:
     void mnuVigilSelect_Click();
     void mnuVigilRead_Click();
     void mnuVigilWrite_Click();
+    void mnuTrans_Click();
     void mnuConfigGest_Click();
     void mnuConfigPc_Click();
     void mnuMaintVigil_Click();
@@ -181,6 +183,7 @@ private:
     bool portFellBack_ = false;  // the ini's port number was replaced by 1 at startup
     bool closingWithoutQuestions_ = false;
     bool unloaded_ = false;
+    bool menusSuspended_ = false;  // setMenusSuspended: every item disabled, grants kept
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* tbrTools = nullptr;

@@ -21,6 +21,7 @@
 #include "WinPlace.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
+#include "wAlerion.h"
 #include "wAskForSave.h"
 #include "wConfigGest.h"
 #include "wConfigModule.h"
@@ -55,6 +56,7 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuConfigGest", &wMain::mnuConfigGest_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
+        {"mnuTrans", &wMain::mnuTrans_Click},
         {"mnuMaintVigil", &wMain::mnuMaintVigil_Click},
         {"mnuMaintListeModule", &wMain::mnuMaintListeModule_Click},
         {"mnuMaintAffectModule", &wMain::mnuMaintAffectModule_Click},
@@ -242,6 +244,25 @@ void wMain::mnuVigilWrite_Click() {
         if (!UnitCheck())
             return;
         runTransfer(session_->Configuration(), 1);
+    });
+}
+
+// The event monitor, on a configuration read whole from the unit that allows event transmission.
+void wMain::mnuTrans_Click() {
+    TrappedCall("wMain.mnuTrans_Click", [&] {
+        if (MsgBox(GetText("1380"), MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return;
+        if (!UnitCheck())
+            return;
+        VigilMemClass conf(&session_->Link());
+        if (runTransfer(conf, 0) != 0)
+            return;
+        conf.setModified(false);
+        if (!conf.ValidationAlerion()) {
+            MsgBox(GetText("1306"), MsgIcon::Critical);
+            return;
+        }
+        wAlerion::Open(*session_, *this, std::move(conf));
     });
 }
 

@@ -16,10 +16,12 @@ public:
     void setPanelVisible(const QString&, bool) override {}
     bool MenuEnable(const QString& item) const override { return menus.value(item, true); }
     void setMenuEnable(const QString& item, bool enabled) override { menus[item] = enabled; }
+    void setMenusSuspended(bool suspended) override { menusSuspended = suspended; }
     QToolBar* Toolbar() const override { return nullptr; }
     QMdiArea* MdiArea() const override { return nullptr; }
 
     QMap<QString, QString> panels;
     QStringList panelHistory;
     QMap<QString, bool> menus;
+    bool menusSuspended = false;
 };

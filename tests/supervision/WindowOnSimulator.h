@@ -36,6 +36,7 @@ public:
     void setPanelVisible(const QString&, bool) override {}
     bool MenuEnable(const QString&) const override { return true; }
     void setMenuEnable(const QString&, bool) override {}
+    void setMenusSuspended(bool) override {}
     QToolBar* Toolbar() const override { return nullptr; }
     QMdiArea* MdiArea() const override { return nullptr; }
 

@@ -1,0 +1,72 @@
+#include "EventLineBuilder.h"
+
+#include "CodePage.h"
+#include "EventTime.h"
+#include "Naming.h"
+#include "VigilMemClass.h"
+
+namespace {
+
+QString twoDigitsOrEmpty(int value) {
+    return value == 0 ? QString() : QString::number(value).rightJustified(2, '0');
+}
+
+QString unquoted(const QString& field) {
+    if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+        return field.mid(1, field.size() - 2);
+    return field;
+}
+
+}  // namespace
+
+EventLineBuilder::EventLineBuilder(const VigilMemClass* conf, const EventColumns::TextSource& texts)
+    : conf_(conf) {
+    for (size_t i = 0; i < moduleTexts_.size(); ++i) moduleTexts_[i] = texts(int(100 + i));
+    for (size_t i = 0; i < channelTexts_.size(); ++i) channelTexts_[i] = texts(int(120 + i));
+}
+
+QString EventLineBuilder::EventText(uint8_t code) const {
+    return code >= 240 ? channelTexts_[code & 0x0F] : moduleTexts_[code / 16];
+}
+
+std::optional<QString> EventLineBuilder::ScribeField(int module, int channel) const {
+    if (!conf_)
+        return std::nullopt;
+    // Out-of-range indices read as 0 and empty texts.
+    const int special = conf_->ScribSpeText(module - 1, channel - 1);
+    if (special <= 0)
+        return std::nullopt;
+    const QString library = Cp1252ToUnicode(conf_->TexteStandard(conf_->ScribStdText(module - 1, channel - 1) - 1));
+    const QString text = Cp1252ToUnicode(conf_->ScribTexte(special));
+    return library + (!library.isEmpty() && !text.isEmpty() ? " - " : "") + text;
+}
+
+QString EventLineBuilder::MakeEventToString(const EventRecord& r) const {
+    QString line = EventTime::Format(r.EventTime);
+    line += '\t';
+    line += ModuleTypeName(r.ModuleTypeCode);
+    line += '\t';
+    line += twoDigitsOrEmpty(r.ModuleNum);
+    line += '\t';
+    line += twoDigitsOrEmpty(r.VoieNum);
+    line += '\t';
+    line += EventText(r.EventCode);
+    if (const std::optional<QString> scribe = ScribeField(r.ModuleNum, r.VoieNum)) {
+        line += '\t';
+        line += *scribe;
+    }
+    return line;
+}
+
+std::array<QString, EventColumns::Fields> SplitEventLine(const QString& line) {
+    std::array<QString, EventColumns::Fields> fields;
+    qsizetype start = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const qsizetype tab = line.indexOf('\t', start);
+        fields[i] = unquoted(line.mid(start, tab < 0 ? -1 : tab - start));
+        if (tab < 0)
+            break;
+        start = tab + 1;
+    }
+    return fields;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "EventColumns.h"
+
+// One line of an event list.
+struct EventRow {
+    using Columns = std::array<QString, EventColumns::Count>;
+
+    QString key;      // the line's key in a live list (EventKey); empty for a line read from a file
+    Columns columns;  // column 0 the sort key, columns 1-6 the fields of the event line
+    quint64 added = 0;  // order of arrival: the lowest is the oldest line
+};
+
+// The lines of one event list (the monitor's lists, a history file's list, the history viewer) as a
+// table of seven columns for a view. Lines are kept in a vector in display order; a hash finds a
+// keyed line by its key. Keys are unique: adding a key already present changes nothing.
+//
+// Sorting: the model remembers its sort column and order; while it is sorted, a new line goes to its
+// place in that order (ties after the lines already there). Texts compare without regard to case.
+class EventTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit EventTableModel(QObject* parent = nullptr);
+
+    // Titles of columns 1-6 (column 0 has none).
+    void setTitles(const QStringList& titles);
+    QStringList Titles() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    bool Contains(const QString& key) const { return rowOfKey_.contains(key); }
+    // The row of a key, -1 when absent.
+    int RowOf(const QString& key) const { return rowOfKey_.value(key, -1); }
+    const EventRow& Row(int row) const { return rows_[size_t(row)]; }
+    int Count() const { return int(rows_.size()); }
+    QStringList Keys() const;
+
+    // Adds a keyed line; false (and nothing changes) when the key is already there.
+    bool Add(const QString& key, const EventRow::Columns& columns);
+    // Adds lines without keys at the end (or, while sorted, each at its place).
+    void Append(std::vector<EventRow::Columns> lines);
+    // Removes the line of a key; false when there is none.
+    bool Remove(const QString& key);
+    // Removes the line that arrived first.
+    void RemoveOldest();
+    void Clear();
+
+    // Sorts on `column` in `order` and keeps the list sorted that way.
+    void SortBy(int column, Qt::SortOrder order);
+    bool Sorted() const { return sorted_; }
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
+
+    // The lines' columns 1-6 joined by tabs, lines joined by CR LF, no line break at the end.
+    QString RowsText(const std::vector<int>& rows) const;
+
+private:
+    int insertionRow(const EventRow::Columns& columns) const;
+    void insertRow(int row, EventRow line);
+    void eraseRow(int row);
+    void reindexFrom(int row);
+
+    std::vector<EventRow> rows_;
+    QHash<QString, int> rowOfKey_;
+    QStringList titles_;
+    quint64 nextArrival_ = 1;
+    bool sorted_ = false;
+    int sortColumn_ = 0;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};

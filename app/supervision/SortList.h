@@ -1,0 +1,9 @@
+#pragma once
+
+class EventTableModel;
+
+// What a click on a column title does to an event list: the list is sorted on that column, or on the
+// sort key (column 0) when the column's key holds "DATE" (the date column sorts by date). Sorting
+// again on the column the list is already sorted on reverses the order; another column starts in
+// ascending order.
+void SortList(EventTableModel& list, int column);
