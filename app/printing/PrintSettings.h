@@ -61,6 +61,16 @@ PrintSettingsFault CheckFontSize(const PrintSettings& settings);
 PrintSettingsFault CheckMargins(const PrintSettings& settings, const PageGeometry& page);
 PrintSettingsFault CheckLogo(const PrintSettings& settings, const PageGeometry& page);
 
+// The first value stored in section "Print" that `reader` cannot take as it stands, in one line
+// ("Print/Orientation is \"x\": 1 or 2 expected"), or nothing when every value it reads is good:
+// Orientation other than 1 or 2; a font size, margin, value column (MarginV), logo value or history
+// width (an empty width counts as 0) that is not a number or lies outside its limits; margins that
+// leave less than three lines of text on the page of `deviceName` (empty: the stored device) in the
+// stored orientation. Keys absent from the file are
+// good (their defaults are). The reports themselves take such values as Read() brings them back into
+// range; tavo-cli refuses them (exit 78), so that a wrong setting is not printed over silently.
+std::optional<QString> StoredPrintSettingFault(PrintSettingsReader reader, const QString& deviceName = {});
+
 // A number as the user types it: digits, an optional sign and decimal part (point or comma), blanks
 // around; nothing otherwise.
 std::optional<double> ParseSettingNumber(const QString& text);
