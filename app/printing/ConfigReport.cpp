@@ -151,7 +151,7 @@ void ConfigReport::drawFirstPageHeader(PreviewDocument& doc) {
         static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
         for (const QString& line : in_.company.address.split(lineEnds)) printIdentityLine(doc, line, axis);
     }
-    bodyTop_ = doc.CurrentY() + 3 * lineHeight;
+    const double identityEnd = doc.CurrentY();
 
     const double size = doc.FontSize();
     doc.setFontBold(true);
@@ -159,6 +159,9 @@ void ConfigReport::drawFirstPageHeader(PreviewDocument& doc) {
     doc.PrintParagraph(text(kTitle), doc.TextHeight(), doc.ScaleWidth() / 2, doc.ScaleWidth());
     doc.setFontBold(false);
     doc.setFontSize(size);
+    // The body starts three lines under the address, and under the title when that ends lower (no
+    // logo above the name): the title is never printed over.
+    bodyTop_ = std::max(identityEnd, doc.CurrentY()) + 3 * lineHeight;
 }
 
 // One line centred on the logo's axis, moved to stay on the page; a line wider than the page is

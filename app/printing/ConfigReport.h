@@ -37,6 +37,8 @@ struct ConfigReportInputs {
 //     a line wider than the page is wrapped: nothing is cut at the sheet's edge;
 //   - true and false print as the words of texts 20003 and 20004 in the user's language;
 //   - a report that fails abandons its print job (ReportPage::Run): no output file, no half job;
+//   - the body starts under the title as well as under the address (three lines further), so that
+//     the title is never printed over when the company block is short (no logo);
 //   - no empty line precedes the first module of the scribe and mirror tables, as between the others.
 // Errors (a picture or value the document refuses, the device's errors) are RunTimeError; Stopped
 // (ReportPage.h) when `stop` is set during the build.

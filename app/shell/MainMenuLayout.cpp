@@ -69,9 +69,6 @@ const std::vector<StatusPanelDef>& MainStatusPanels() {
 
 const QStringList& WindowsNotBuiltYet() {
     static const QStringList items = {
-        "mnuFilePreview",        // configuration preview
-        "mnuFilePrint",          // configuration report, print settings
-        "mnuFilePrintSetup",     // print settings
         "mnuMaintHistRead",      // history viewer, unit mode
         "mnuMaintHistFichier",   // history viewer, file mode
     };

@@ -210,8 +210,10 @@ TEST(ConfigReport, TheFirstPageShowsTheCompanyUnderItsLogoAndTheTitleAtTheRight)
         EXPECT_NEAR(title.sizePt, 25, kEps);
         EXPECT_NEAR(title.x, kPageWidth / 2, kEps);
         EXPECT_NEAR(title.y, lineHeight(25, true), kEps);
-        // The body starts three lines under the address.
-        EXPECT_NEAR(Matching(runs, "T20100").at(0).y, c.nameY + nameLine + 2 * th + 3 * th, kEps);
+        // The body starts three lines under the address, or under the title when that ends lower.
+        const double addressEnd = c.nameY + nameLine + 2 * th;
+        const double titleEnd = title.y + title.height;
+        EXPECT_NEAR(Matching(runs, "T20100").at(0).y, std::max(addressEnd, titleEnd) + 3 * th, kEps);
     }
 }
 
