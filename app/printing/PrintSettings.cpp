@@ -58,8 +58,12 @@ PrintSettings PrintSettings::Read(PrintSettingsReader reader) {
     s.logoLeft = readNumber("LogoLeft", 10, 0, kLogoPositionMax);
     s.logoSize = readNumber("LogoSize", 25, kLogoSizeMin, kLogoSizeMax);
     for (int n = 1; n <= 7; ++n) {
-        const QString fallback = reader == PrintSettingsReader::HistoryReport ? kHistoryDefaults[n - 1] : "";
-        s.histoWidthText[n - 1] = GetIniParam(kSection, histoKey(n), fallback);
+        const bool report = reader == PrintSettingsReader::HistoryReport;
+        const QString fallback = report ? kHistoryDefaults[n - 1] : "";
+        const QString stored = GetIniParam(kSection, histoKey(n), fallback);
+        // The dialog stores the widths as typed, empty ones too (all of them on a first OK): for the
+        // report an empty width is its default, not a column of no width under its neighbour.
+        s.histoWidthText[n - 1] = report && stored.trimmed().isEmpty() ? fallback : stored;
     }
     if (CheckMargins(s, s.Geometry()) != PrintSettingsFault::None) {
         s.marginL = s.marginT = s.marginB = 20;
