@@ -195,3 +195,26 @@ TEST_F(PrintMenus, PrintSetupRebuildsTheOpenPreview) {
     EXPECT_EQ(preview->Prvw->Document().Page(0).Geometry().orientation, 2);
     EXPECT_TRUE(errors.empty());
 }
+
+// The toolbar's Preview and Print buttons do what the menu items do while no window of their own is in
+// front.
+TEST_F(PrintMenus, TheToolbarButtonsPreviewAndPrintTheConfiguration) {
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    ASSERT_TRUE(window->OpenDocument(dataPath("demo.cfg")));
+    ASSERT_TRUE(window->ToolbarButton("mnuFilePreview")->isEnabled());
+    window->ToolbarButton("mnuFilePreview")->trigger();
+    wPreview* preview = previewOf(*window);
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy shown(preview, &wPreview::ReportShown);
+    ASSERT_TRUE(waitForReport(*preview, shown));
+    EXPECT_TRUE(shownText(*preview).contains("KT410"));
+
+    expectPrinterPageOk();
+    fileAnswers.push_back(dataPath("toolbar.pdf"));
+    window->ToolbarButton("mnuFilePrint")->trigger();
+    EXPECT_TRUE(modals->allDone());
+    ASSERT_TRUE(QFile::exists(dataPath("toolbar.pdf")));
+    EXPECT_TRUE(PdfText(dataPath("toolbar.pdf"), 1).contains("KT410"));
+    EXPECT_TRUE(errors.empty());
+}
