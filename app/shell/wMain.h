@@ -173,6 +173,8 @@ private:
     bool openConfigurationFile(const QString& path);
     QString askConfigurationFile(bool save, const QString& titleText);
     int runTransfer(VigilMemClass& conf, int action);
+    QString WriteQuestion() const;
+    void verifyWrite(const VigilMemClass& written);
     void showHelp(void (wHelp::*entryPoint)());
 
     // Closing.

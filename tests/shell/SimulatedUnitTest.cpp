@@ -3,11 +3,17 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
+#include "ConfigDiff.h"
+#include "ConfigTransfer.h"
 #include "Global.h"
 #include "MainWindowFixture.h"
 #include "TavoComCtrl.h"
+#include "TavoSession.h"
+#include "UnitCheck.h"
 #include "VigilMemClass.h"
 #include "VigilSimulator.h"
 
@@ -73,6 +79,7 @@ TEST_F(SimulatedUnit, AFileReopenedFromTheRecentFilesGoesBackToTheUnit) {
 
     window->MenuItem("mnuFileMRU_1")->trigger();
     ASSERT_EQ(window->Session().Configuration().Filename(), saved);
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};  // write, then no read-back
     window->MenuItem("mnuVigilWrite")->trigger();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 
@@ -88,8 +95,11 @@ TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
     auto window = loggedInWindow("2");
     window->Session().Link().setTimeOut(100);
     window->MenuItem("mnuVigilRead")->trigger();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, GetText("10100"));
+    ASSERT_EQ(messages.size(), 1u) << "one box for one failure";
+    // What failed, in plain words, and on which device.
+    EXPECT_TRUE(messages[0].text.startsWith(GetText("10100") + "\n\n" + GetText("9030")))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(DeviceOf(window->Session().Link()))) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
@@ -156,9 +166,117 @@ TEST_F(SimulatedUnit, TheModuleWindowsStayClosedWhenTheUnitDoesNotAnswer) {
         messages.clear();
         window->MenuItem(item)->trigger();
         ASSERT_EQ(messages.size(), 1u) << item;
-        EXPECT_EQ(messages[0].text, GetText("10100"));
+        EXPECT_TRUE(messages[0].text.startsWith(GetText("10100"))) << item;
     }
     EXPECT_TRUE(modals->unexpected.isEmpty()) << "no window opened";
+}
+
+// The unit check runs off the window's thread: a 10 ms timer of the window keeps ticking while the
+// check waits for a unit that does not answer (on the window's thread it would stop for the whole
+// wait, here at least two attempts of 400 ms).
+TEST_F(SimulatedUnit, TheWindowKeepsAnsweringWhileTheCheckWaitsForASilentUnit) {
+    auto window = loggedInWindow("2");
+    window->Session().Link().setTimeOut(400);
+    window->Session().Link().setMaxRetry(2);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++ticks;
+    });
+    clock.start();
+    probe.start();
+    window->MenuItem("mnuVigilRead")->trigger();
+    probe.stop();
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 800) << "two attempts of 400 ms";
+    EXPECT_LT(longestGap, waited / 3) << "the window's thread never stopped for the check";
+    EXPECT_GT(ticks, 10);
+    ASSERT_EQ(messages.size(), 1u);
+}
+
+// A device that is gone: the startup says so once, and a read afterwards gives one box, not two.
+TEST_F(SimulatedUnit, AMissingDeviceGivesOneMessagePerFailureNamingIt) {
+    SetIniParam("Communication", "Device1", "/dev/tavo-no-such-device");
+    auto window = std::make_unique<wMain>();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    ASSERT_EQ(errors.size(), 1u) << "the port that cannot open, at startup";
+    EXPECT_TRUE(errors[0].message.contains("/dev/tavo-no-such-device")) << errors[0].message.toStdString();
+    errors.clear();
+    inputAnswers.push_back("1");
+    window->MenuItem("mnuVigilRead")->trigger();
+    EXPECT_TRUE(errors.empty()) << errors.front().message.toStdString();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(GetText("10100")));
+    EXPECT_TRUE(messages[0].text.contains("/dev/tavo-no-such-device")) << messages[0].text.toStdString();
+}
+
+// What the unit holds now, read in a separate image on the session's link.
+VigilMemClass UnitContent(TavoSession& session) {
+    VigilMemClass image(&session.Link());
+    EXPECT_EQ(image.ReadFromVigil(1), 0);
+    return image;
+}
+
+TEST_F(SimulatedUnit, WritingANewConfigurationWarnsAndWritesNothingUnlessConfirmed) {
+    auto window = loggedInWindow();
+    window->MenuItem("mnuFileNew")->trigger();
+    window->MenuItem("mnuVigilWrite")->trigger();  // the question keeps its default answer: No
+
+    ASSERT_EQ(questions.size(), 1u);
+    const QString& text = questions[0].text;
+    EXPECT_TRUE(text.startsWith(GetText("9040").arg(1))) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetText("9043"))) << "the source";
+    EXPECT_TRUE(text.contains(GetText("9045"))) << "the warning about an empty configuration";
+    EXPECT_TRUE(text.contains(GetText("9049").arg(ConfigTransfer::ObjectsToWrite(VigilMemClass()))))
+        << "no read in this session: the count of objects";
+    EXPECT_EQ(questions[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(questions[0].defaultAnswer, MsgAnswer::No);
+
+    VigilMemClass demo;
+    ASSERT_EQ(demo.ReadFromFile(deliveredPath("demo.cfg")), 0);
+    EXPECT_TRUE(ConfigDiff::Compare(demo, UnitContent(window->Session())).empty()) << "the unit is untouched";
+}
+
+TEST_F(SimulatedUnit, WritingAfterAReadSummarisesTheChangesAndVerifiesOnRequest) {
+    auto window = loggedInWindow();
+    window->MenuItem("mnuVigilRead")->trigger();
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    VigilMemClass& conf = window->Session().Configuration();
+    conf.setTexteStandard(0, "CHANGED");
+    conf.setTexteStandard(1, "CHANGED TOO");
+    conf.setModuleType(39, 4);
+    conf.setModified(true);
+
+    questions.clear();
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::Yes};  // write, then read back
+    window->MenuItem("mnuVigilWrite")->trigger();
+
+    ASSERT_EQ(questions.size(), 2u) << "the write, then the read-back";
+    ASSERT_EQ(messages.size(), 1u) << "the read-back's result";
+    const QString& text = questions[0].text;
+    EXPECT_TRUE(text.contains(GetText("9042").left(GetText("9042").indexOf('%')))) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetText("9044"))) << "changed since the read";
+    EXPECT_FALSE(text.contains(GetText("9045")));
+    EXPECT_TRUE(text.contains(QString("%1: 2").arg(GetText("9054")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("%1: 1").arg(GetText("9052")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(GetText("9055"))) << "the mirrors do not change";
+    EXPECT_EQ(questions[1].text, GetText("9060"));
+    EXPECT_EQ(messages[0].text, GetText("9061"));
+    EXPECT_EQ(UnitContent(window->Session()).TexteStandard(1), "CHANGED TOO");
+
+    questions.clear();
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};
+    window->MenuItem("mnuVigilWrite")->trigger();  // the unit now holds what was written
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[0].text.contains(GetText("9047").left(GetText("9047").indexOf('%'))))
+        << questions[0].text.toStdString();
 }
 
 }  // namespace
