@@ -18,6 +18,7 @@
 #include "MainMenuLayout.h"
 #include "MainWindowFixture.h"
 #include "MostRecentFilesClass.h"
+#include "ToolbarImages.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wHelp.h"
@@ -99,6 +100,36 @@ TEST_F(MainWindow, MenuEnableForOneItemChangesItsToolbarButtonToo) {
     EXPECT_TRUE(window->MenuEnable("mnuFileSave"));
     window->setMenuEnable("mnuFileOpen", true);
     EXPECT_TRUE(window->ToolbarButton("mnuFileOpen")->isEnabled());
+}
+
+// The sum of the alpha of every pixel: how much of the picture shows.
+long long Opacity(const QImage& image) {
+    long long sum = 0;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            sum += qAlpha(argb.pixel(x, y));
+    return sum;
+}
+
+TEST_F(MainWindow, DisabledButtonsShowAFadedGreyPicture) {
+    ToolbarImages::ChooseIconTheme();
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));  // the pictures are put on the buttons at startup
+    for (const QString& key : MainToolbarKeys()) {
+        const QIcon icon = window->ToolbarButton(key)->icon();
+        const QImage normal = icon.pixmap(24, QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(24, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull()) << key.toStdString();
+        EXPECT_LE(Opacity(disabled) * 10, Opacity(normal) * 3 + 255) << key.toStdString();
+        EXPECT_TRUE(disabled.allGray()) << key.toStdString();
+    }
+    QImage sample(2, 1, QImage::Format_ARGB32);
+    sample.setPixel(0, 0, qRgba(255, 0, 0, 200));
+    sample.setPixel(1, 0, qRgba(0, 0, 255, 0));
+    const QImage faded = ToolbarImages::DisabledLook(sample);
+    EXPECT_EQ(faded.pixel(0, 0), qRgba(qGray(255, 0, 0), qGray(255, 0, 0), qGray(255, 0, 0), 60));
+    EXPECT_EQ(qAlpha(faded.pixel(1, 0)), 0);
 }
 
 TEST_F(MainWindow, VerifVigilAsksForANumberTheLinkReaches) {
