@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DataDirectory.h"
+#include "DialogPlacement.h"
 #include "GeneralSettings.h"
 #include "Global.h"
 #include "QtMessageBoxes.h"
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("TAVO");
     if (parser.isSet(dataDir))
         DataDirectory::SetOverride(parser.value(dataDir));
+    DataDirectory::SeedChosenFolderIfEmpty();
     InstallQtMessageBoxes();
+    InstallDialogPlacement(app);
     ToolbarImages::ChooseIconTheme();
 
     QString devicePath = parser.value(device);

@@ -170,6 +170,7 @@ private:
     bool AskLoseChanges();
     bool UnitCheck();
     void showUnitNumber();
+    void showDocumentTitle();
     bool openConfigurationFile(const QString& path);
     QString askConfigurationFile(bool save, const QString& titleText);
     int runTransfer(VigilMemClass& conf, int action);
@@ -179,6 +180,7 @@ private:
 
     // Closing.
     bool QueryUnload();
+    bool AnyChildModified() const;
     void Unload();
 
     std::unique_ptr<TavoSession> session_;

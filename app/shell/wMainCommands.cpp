@@ -179,6 +179,7 @@ void wMain::mnuFileSave_Click() {
             return;
         }
         session_->Configuration().SaveToFile();
+        showDocumentTitle();
     });
 }
 
@@ -191,6 +192,7 @@ void wMain::mnuFileSaveAs_Click() {
             return;
         setPanelText("Prompt", path);
         session_->RecentFiles().Add(path);
+        showDocumentTitle();
     });
 }
 
@@ -324,7 +326,9 @@ QString wMain::WriteQuestion() const {
     if (conf.Modified() && origin.kind != ImageOrigin::New)
         source += ' ' + GetText("9044");
     lines << source;
-    if (origin.kind == ImageOrigin::New && conf.Filename().isEmpty())
+    // The warning goes with what is written, not with where it came from: an image that holds
+    // nothing more than a new one.
+    if (ConfigDiff::Compare(VigilMemClass(), conf).empty())
         lines << QString() << GetText("9045");
 
     QDateTime read;
@@ -547,10 +551,19 @@ bool wMain::QueryUnload() {
         MsgBox(GetText("10106"), MsgIcon::Exclamation);
         return false;
     }
-    if (session_->Configuration().Modified())
+    // Asked only when something would be lost: changes to the configuration or to an open window's
+    // document (a window marks those with its modified state).
+    if (session_->Configuration().Modified() || AnyChildModified())
         return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::YesNo,
                       MsgAnswer::No) == MsgAnswer::Yes;
-    return MsgBox(GetText("10103"), MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
+    return true;
+}
+
+bool wMain::AnyChildModified() const {
+    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    return std::any_of(children.begin(), children.end(), [](const QMdiSubWindow* child) {
+        return child->isWindowModified() || (child->widget() && child->widget()->isWindowModified());
+    });
 }
 
 // Saves the recent files and closes the help.

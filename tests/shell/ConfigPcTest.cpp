@@ -57,14 +57,14 @@ TEST_F(ConfigPcTest, PasswordPages) {
         const char* oldText;
         const char* newText;
         const char* confirmation;
-        const char* message;      // text number shown, "" for none
+        const char* message;      // text number shown, "" for none; 1192 confirms a change
         int tag;                  // the level's tag
         const char* storedAfter;  // the password the tag holds afterwards
     };
     const Case cases[] = {
         {"all empty: nothing stored", 2, "", "", "", "", 11, "conf"},
-        {"right old, confirmed new", 2, "conf", "new2", "new2", "", 11, "new2"},
-        {"no stored password, empty old", 3, "", "op", "op", "", 12, "op"},
+        {"right old, confirmed new", 2, "conf", "new2", "new2", "1192", 11, "new2"},
+        {"no stored password, empty old", 3, "", "op", "op", "1192", 12, "op"},
         {"wrong old", 4, "nope", "x", "x", "1190", 13, "trans"},
         {"empty old against a stored one", 4, "", "x", "x", "1190", 13, "trans"},
         {"new and confirmation differ", 2, "conf", "a", "b", "1191", 11, "conf"},
@@ -79,12 +79,12 @@ TEST_F(ConfigPcTest, PasswordPages) {
         typePasswords(window, c.page, c.oldText, c.newText, c.confirmation);
         QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);  // OK
 
-        const bool fails = *c.message != '\0';
+        const bool fails = *c.message != '\0' && QString(c.message) != "1192";
         EXPECT_EQ(window.isVisible(), fails) << c.name;
-        if (fails) {
+        if (*c.message != '\0') {
             ASSERT_EQ(recorder.messages.size(), 1u) << c.name;
             EXPECT_EQ(recorder.messages[0].text, GetText(c.message)) << c.name;
-            EXPECT_EQ(recorder.messages[0].icon, QMessageBox::Critical) << c.name;
+            EXPECT_EQ(recorder.messages[0].icon, fails ? QMessageBox::Critical : QMessageBox::Information) << c.name;
         } else {
             EXPECT_TRUE(recorder.messages.empty()) << c.name;
         }
@@ -243,11 +243,11 @@ TEST_F(ConfigPcTest, LoadsTheLinkAndMarksNothingChanged) {
     port->setDevicePath(12, "/dev/ttyS11");  // a higher number with a device of its own
     wConfigPc window(link);
     EXPECT_EQ(window.cboBauds->currentText(), "4800");
-    EXPECT_EQ(window.cboPort->currentText(), "3  (scripted:3)");
+    EXPECT_EQ(window.cboPort->currentText(), "3 — scripted:3");
     ASSERT_EQ(window.cboPort->count(), 9);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window.cboPort->itemText(i), PortEntry(i + 1, QString("scripted:%1").arg(i + 1)));
-    EXPECT_EQ(window.cboPort->itemText(8), "12  (/dev/ttyS11)");
+    EXPECT_EQ(window.cboPort->itemText(8), "12 — /dev/ttyS11");
     EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
     EXPECT_EQ(window.ShownPage(), 1);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(window.txtPassword[i]->echoMode(), QLineEdit::Password);
@@ -305,14 +305,16 @@ TEST_F(ConfigPcTest, PortTextThatIsNoNumberIsReported) {
 }
 
 TEST(PortList, EntriesAndNumbers) {
-    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0"), "1  (/dev/ttyUSB0)");
-    EXPECT_EQ(PortEntry(7, ""), "7");
+    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0", "FTDI FT232R USB UART"), "1 — /dev/ttyUSB0 — FTDI FT232R USB UART");
+    EXPECT_EQ(PortEntry(2, "/dev/ttyS0"), "2 — /dev/ttyS0");
+    EXPECT_EQ(PortEntry(7, "", "no device"), "7 — no device");
     struct Case {
         const char* text;
         std::optional<int> port;
     };
     const Case cases[] = {
-        {"1  (/dev/ttyUSB0)", 1},
+        {"1 — /dev/ttyUSB0 — FTDI FT232R USB UART", 1},
+        {"7 — no device", 7},
         {"12", 12},
         {" 3 ", 3},
         {"", std::nullopt},

@@ -239,6 +239,13 @@ TEST_F(SimulatedUnit, WritingANewConfigurationWarnsAndWritesNothingUnlessConfirm
     EXPECT_EQ(questions[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(questions[0].defaultAnswer, MsgAnswer::No);
 
+    // A new configuration that was given content is no empty one.
+    window->Session().Configuration().setTexteStandard(0, "ONLY ONE");
+    window->MenuItem("mnuVigilWrite")->trigger();  // answered No again
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[1].text.contains(GetText("9043")));
+    EXPECT_FALSE(questions[1].text.contains(GetText("9045"))) << questions[1].text.toStdString();
+
     VigilMemClass demo;
     ASSERT_EQ(demo.ReadFromFile(deliveredPath("demo.cfg")), 0);
     EXPECT_TRUE(ConfigDiff::Compare(demo, UnitContent(window->Session())).empty()) << "the unit is untouched";
@@ -270,6 +277,7 @@ TEST_F(SimulatedUnit, WritingAfterAReadSummarisesTheChangesAndVerifiesOnRequest)
     EXPECT_EQ(questions[1].text, GetText("9060"));
     EXPECT_EQ(messages[0].text, GetText("9061"));
     EXPECT_EQ(UnitContent(window->Session()).TexteStandard(1), "CHANGED TOO");
+
 
     questions.clear();
     questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};
