@@ -29,16 +29,22 @@ QString EventLineBuilder::EventText(uint8_t code) const {
     return code >= 240 ? channelTexts_[code & 0x0F] : moduleTexts_[code / 16];
 }
 
-std::optional<QString> EventLineBuilder::ScribeField(int module, int channel) const {
+std::optional<EventLineBuilder::ScribeTexts> EventLineBuilder::ChannelTexts(int module, int channel) const {
     if (!conf_)
         return std::nullopt;
     // Out-of-range indices read as 0 and empty texts.
     const int special = conf_->ScribSpeText(module - 1, channel - 1);
     if (special <= 0)
         return std::nullopt;
-    const QString library = Cp1252ToUnicode(conf_->TexteStandard(conf_->ScribStdText(module - 1, channel - 1) - 1));
-    const QString text = Cp1252ToUnicode(conf_->ScribTexte(special));
-    return library + (!library.isEmpty() && !text.isEmpty() ? " - " : "") + text;
+    return ScribeTexts{Cp1252ToUnicode(conf_->TexteStandard(conf_->ScribStdText(module - 1, channel - 1) - 1)),
+                       Cp1252ToUnicode(conf_->ScribTexte(special))};
+}
+
+std::optional<QString> EventLineBuilder::ScribeField(int module, int channel) const {
+    const std::optional<ScribeTexts> texts = ChannelTexts(module, channel);
+    if (!texts)
+        return std::nullopt;
+    return texts->library + (!texts->library.isEmpty() && !texts->special.isEmpty() ? " - " : "") + texts->special;
 }
 
 QString EventLineBuilder::MakeEventToString(const EventRecord& r) const {

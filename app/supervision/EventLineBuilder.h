@@ -34,6 +34,15 @@ public:
     // when the channel has no special text.
     std::optional<QString> ScribeField(int module, int channel) const;
 
+    // The two texts that label a channel: its library text TexteStandard(ScribStdText - 1) and its
+    // special text ScribTexte(ScribSpeText); nothing when the channel has no special text (ScribSpeText
+    // below 1, or no configuration).
+    struct ScribeTexts {
+        QString library;
+        QString special;
+    };
+    std::optional<ScribeTexts> ChannelTexts(int module, int channel) const;
+
     // The event text of a code.
     QString EventText(uint8_t code) const;
 
