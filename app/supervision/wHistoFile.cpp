@@ -459,16 +459,18 @@ void wHistoFile::showUnitRead(UnitHistoryRead& read) {
         mnuFileCloseHisto_Click();
         return;
     }
+    const bool complete = read.Complete();
+    const int count = read.Read();
     histo_.Append(std::move(read.lines));
     lvwHisto->show();
-    if (read.Complete()) {
+    if (complete) {
         count_ = QString::number(histo_.Count());
         showCount();
         return;
     }
     incomplete_ = true;
-    const QString text = incompleteText_ = GetText("1392").arg(read.Read()).arg(read.stored);
-    count_ = QString("%1/%2").arg(read.Read()).arg(read.stored);
+    const QString text = incompleteText_ = GetText("1392").arg(count).arg(read.stored);
+    count_ = QString("%1/%2").arg(count).arg(read.stored);
     showCount();
     host_.setPanelText("Prompt", text);
     if (read.result == eCommErrAbort)
