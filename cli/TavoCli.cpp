@@ -17,7 +17,7 @@ public:
     explicit OneLineErrorSink(QTextStream& err)
         : previous_(SetErrorSink([&err](const ErrorReport& r) {
               err << "tavo-cli: " << r.where << ": error " << r.number << ": " << ErrorDescription(r.number)
-                  << Qt::endl;
+                  << (r.detail.isEmpty() ? QString() : " (" + r.detail + ")") << Qt::endl;
           })) {}
     ~OneLineErrorSink() { SetErrorSink(previous_); }
     OneLineErrorSink(const OneLineErrorSink&) = delete;
@@ -61,7 +61,7 @@ int runCommand(const CommandLine& line, QTextStream& out, QTextStream& err, QTex
         throw;
     } catch (const std::exception& e) {
         // A run-time error no layer below has handled: the serial port failed under the command.
-        ReportError("tavo-cli." + line.command, ErrorNumberOf(e));
+        ReportError("tavo-cli." + line.command, ErrorNumberOf(e), ErrorDetailOf(e));
         return CliExit::IoErr;
     }
 }

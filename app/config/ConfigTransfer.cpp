@@ -213,7 +213,7 @@ int32_t ConfigTransfer::Read() {
             outcome_.completed = true;
         }
     } catch (const std::exception& e) {
-        ReportError("VigilMemClass.ReadFromVigil", ErrorNumberOf(e));
+        ReportError("VigilMemClass.ReadFromVigil", ErrorNumberOf(e), ErrorDetailOf(e));
     }
     if (!outcome_.completed)
         restorePolling();
@@ -346,7 +346,7 @@ int32_t ConfigTransfer::Write() {
             outcome_.completed = result_ == 0;
         }
     } catch (const std::exception& e) {
-        ReportError("VigilMemClass.SaveToVigil", ErrorNumberOf(e));
+        ReportError("VigilMemClass.SaveToVigil", ErrorNumberOf(e), ErrorDetailOf(e));
     }
     outcome_.unitPartlyWritten = unitTouched_ && !outcome_.completed;
     return result_;

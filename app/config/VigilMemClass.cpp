@@ -30,7 +30,7 @@ int speedPosition(int32_t bauds) {
 
 long reportFailure(const QString& where, const std::exception& e) {
     const long number = ErrorNumberOf(e);
-    ReportError(where, number);
+    ReportError(where, number, ErrorDetailOf(e));
     return number;
 }
 

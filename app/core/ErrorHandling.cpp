@@ -35,8 +35,11 @@ QString ErrorDescription(long number) {
                  : QString("Application-defined or object-defined error");
 }
 
-QString BuildErrorMessage(const QString& where, long number) {
-    QString msg = QString("Error Nr %1 : %2\n\nModule : ").arg(number).arg(ErrorDescription(number));
+QString BuildErrorMessage(const QString& where, long number, const QString& detail) {
+    QString msg = QString("Error Nr %1 : %2\n").arg(number).arg(ErrorDescription(number));
+    if (!detail.isEmpty())
+        msg += detail + "\n";
+    msg += "\nModule : ";
     const qsizetype dot = where.indexOf('.');
     if (dot < 0) return msg + where;
     msg += where.left(dot);
@@ -63,7 +66,7 @@ void SetRestoreCursorHook(std::function<void()> hook) {
     restoreCursorHook() = std::move(hook);
 }
 
-void ReportError(const QString& where, long number) {
+void ReportError(const QString& where, long number, const QString& detail) {
     ErrorSink sink;
     std::function<void()> hook;
     {
@@ -72,7 +75,15 @@ void ReportError(const QString& where, long number) {
         hook = restoreCursorHook();
     }
     if (hook) hook();
-    sink(ErrorReport{where, number, BuildErrorMessage(where, number)});
+    sink(ErrorReport{where, number, BuildErrorMessage(where, number, detail), detail});
+}
+
+QString ErrorDetailOf(const std::exception& e) {
+    if (const auto* numbered = dynamic_cast<const RunTimeError*>(&e)) {
+        const QString text = QString::fromStdString(numbered->description()).trimmed();
+        return text.compare(ErrorDescription(numbered->number()), Qt::CaseInsensitive) == 0 ? QString() : text;
+    }
+    return {};
 }
 
 long ErrorNumberOf(const std::exception& e) {

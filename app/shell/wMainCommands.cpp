@@ -34,18 +34,10 @@
 #include "wMaintenance.h"
 #include "wProgress.h"
 #include "wSplash.h"
+#include "wUnitCheck.h"
 #include "wUsine.h"
 
 namespace {
-
-// The hourglass for the time of one exchange.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 const std::map<QString, void (wMain::*)()>& commandTable() {
     static const std::map<QString, void (wMain::*)()> table = {
@@ -109,15 +101,8 @@ bool wMain::AskLoseChanges() {
 bool wMain::UnitCheck() {
     if (!VerifVigil("1"))
         return false;
-    int16_t status = 0;
-    {
-        WaitCursor hourglass;
-        status = VigilGetStatus(session_->Link(), session_->UnitValue());
-    }
-    if (status >= 0)
-        return true;
-    MsgBox(GetText("10100"), MsgIcon::Critical);
-    return false;
+    wUnitCheck check(*session_, this);
+    return check.Run();
 }
 
 bool wMain::openConfigurationFile(const QString& path) {

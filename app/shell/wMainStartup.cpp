@@ -109,10 +109,10 @@ void wMain::runStartupStep(const std::function<void()>& step, const std::functio
                 TrappedCall(kLoadWhere, [&] { session_->Link().setCommPort(1); });
                 continue;
             }
-            ReportError(kLoadWhere, e.number());
+            ReportError(kLoadWhere, e.number(), ErrorDetailOf(e));
             return;
         } catch (const std::exception& e) {
-            ReportError(kLoadWhere, ErrorNumberOf(e));
+            ReportError(kLoadWhere, ErrorNumberOf(e), ErrorDetailOf(e));
             return;
         }
     }

@@ -223,13 +223,16 @@ TEST_F(LinkCommandsTest, PortErrorsAreOneLineAndAnIoStatus) {
     unit.port().failNext(ScriptedSerialPort::Operation::Send, 8012);
     const CliRun raw = run({"read-registers", "4096", "3"});
     EXPECT_EQ(raw.status, 74);
-    EXPECT_EQ(raw.err, "tavo-cli: tavo-cli.read-registers: error 8012: The device is not open\n");
+    // The port's own words follow the description: what failed, on which device.
+    EXPECT_EQ(raw.err,
+              "tavo-cli: tavo-cli.read-registers: error 8012: The device is not open (The port is not open "
+              "(scripted failure))\n");
 
     // Inside the command layer the error is reported there and the exchange counts as failed.
     unit.port().failNext(ScriptedSerialPort::Operation::Send, 8012);
     const CliRun time = run({"time"});
     EXPECT_EQ(time.status, 1);
-    EXPECT_TRUE(time.err.startsWith("tavo-cli: CommFunctions.GetTime: error 8012: The device is not open\n"))
+    EXPECT_TRUE(time.err.startsWith("tavo-cli: CommFunctions.GetTime: error 8012: The device is not open ("))
         << time.err.toStdString();
     EXPECT_EQ(time.out, "");
 }

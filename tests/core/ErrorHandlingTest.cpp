@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ReportRecorder.h"
 #include "RunTimeError.h"
 
 namespace {
@@ -57,6 +58,28 @@ TEST(ErrorReport, ReportsReachTheSinkAndTheCursorHook) {
     EXPECT_EQ(seen[2].number, 53);
     EXPECT_TRUE(seen[2].message.startsWith("Error Nr 53 : File not found"));
     EXPECT_EQ(cursorRestored, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// What an error names beyond its number (the file, the device) comes on a line of its own.
+TEST(ErrorHandling, TheDetailOfAnErrorComesAfterItsDescription) {
+    EXPECT_EQ(BuildErrorMessage("wMain.mnuFileSave_Click", 70, "/sites/read-only/unit1.cfg: Permission denied"),
+              "Error Nr 70 : Permission denied\n/sites/read-only/unit1.cfg: Permission denied\n\nModule : wMain\n"
+              "Object : mnuFileSave\nEvent : Click");
+    const RunTimeError named(70, "ConfigFileIo", "/sites/read-only/unit1.cfg: Permission denied");
+    EXPECT_EQ(ErrorDetailOf(named), "/sites/read-only/unit1.cfg: Permission denied");
+    const RunTimeError plain(6, "Tavo", "Overflow");
+    EXPECT_EQ(ErrorDetailOf(plain), "") << "a text that only repeats the description adds nothing";
+
+    ReportRecorder recorder;
+    TrappedCall("VigilMemClass.SaveToFile", [&] { throw named; });
+    const std::vector<ErrorReport>& seen = recorder.reports;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].detail, "/sites/read-only/unit1.cfg: Permission denied");
+    EXPECT_TRUE(seen[0].message.contains("unit1.cfg"));
 }
 
 }  // namespace

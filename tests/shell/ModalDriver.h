@@ -13,7 +13,7 @@
 // Answers the modal windows a test opens. Each expected step waits until a modal window of that
 // objectName is the active modal widget, then acts on it (types, clicks). A modal window that no step
 // expects is closed after a few seconds and noted in `unexpected`, so that a test fails instead of
-// waiting for ever. Windows that close themselves (wProgress) are left alone.
+// waiting for ever. Windows that close themselves (wProgress, wUnitCheck) are left alone.
 class ModalDriver : public QObject {
 public:
     using Action = std::function<void(QWidget* window)>;
@@ -50,7 +50,7 @@ private:
             step.act(modal);
             return;
         }
-        if (modal->objectName() == "wProgress")
+        if (modal->objectName() == "wProgress" || modal->objectName() == "wUnitCheck")
             return;
         if (!strayTime_.isValid())
             strayTime_.start();

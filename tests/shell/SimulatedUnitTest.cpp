@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "Global.h"
 #include "MainWindowFixture.h"
 #include "TavoComCtrl.h"
+#include "TavoSession.h"
+#include "UnitCheck.h"
 #include "VigilMemClass.h"
 #include "VigilSimulator.h"
 
@@ -88,8 +92,11 @@ TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
     auto window = loggedInWindow("2");
     window->Session().Link().setTimeOut(100);
     window->MenuItem("mnuVigilRead")->trigger();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, GetText("10100"));
+    ASSERT_EQ(messages.size(), 1u) << "one box for one failure";
+    // What failed, in plain words, and on which device.
+    EXPECT_TRUE(messages[0].text.startsWith(GetText("10100") + "\n\n" + GetText("9030")))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(DeviceOf(window->Session().Link()))) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
@@ -156,9 +163,55 @@ TEST_F(SimulatedUnit, TheModuleWindowsStayClosedWhenTheUnitDoesNotAnswer) {
         messages.clear();
         window->MenuItem(item)->trigger();
         ASSERT_EQ(messages.size(), 1u) << item;
-        EXPECT_EQ(messages[0].text, GetText("10100"));
+        EXPECT_TRUE(messages[0].text.startsWith(GetText("10100"))) << item;
     }
     EXPECT_TRUE(modals->unexpected.isEmpty()) << "no window opened";
+}
+
+// The unit check runs off the window's thread: a 10 ms timer of the window keeps ticking while the
+// check waits for a unit that does not answer (on the window's thread it would stop for the whole
+// wait, here at least two attempts of 400 ms).
+TEST_F(SimulatedUnit, TheWindowKeepsAnsweringWhileTheCheckWaitsForASilentUnit) {
+    auto window = loggedInWindow("2");
+    window->Session().Link().setTimeOut(400);
+    window->Session().Link().setMaxRetry(2);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++ticks;
+    });
+    clock.start();
+    probe.start();
+    window->MenuItem("mnuVigilRead")->trigger();
+    probe.stop();
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 800) << "two attempts of 400 ms";
+    EXPECT_LT(longestGap, waited / 3) << "the window's thread never stopped for the check";
+    EXPECT_GT(ticks, 10);
+    ASSERT_EQ(messages.size(), 1u);
+}
+
+// A device that is gone: the startup says so once, and a read afterwards gives one box, not two.
+TEST_F(SimulatedUnit, AMissingDeviceGivesOneMessagePerFailureNamingIt) {
+    SetIniParam("Communication", "Device1", "/dev/tavo-no-such-device");
+    auto window = std::make_unique<wMain>();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    ASSERT_EQ(errors.size(), 1u) << "the port that cannot open, at startup";
+    EXPECT_TRUE(errors[0].message.contains("/dev/tavo-no-such-device")) << errors[0].message.toStdString();
+    errors.clear();
+    inputAnswers.push_back("1");
+    window->MenuItem("mnuVigilRead")->trigger();
+    EXPECT_TRUE(errors.empty()) << errors.front().message.toStdString();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(GetText("10100")));
+    EXPECT_TRUE(messages[0].text.contains("/dev/tavo-no-such-device")) << messages[0].text.toStdString();
 }
 
 }  // namespace
