@@ -56,3 +56,5 @@ private:
 // tabs in a row give an empty field; a field enclosed in double quotes loses them); missing fields
 // are empty and fields beyond the sixth are dropped.
 std::array<QString, EventColumns::Fields> SplitEventLine(const QString& line);
+// The same fields as views into `line` (for a reader of many lines that keeps texts it has seen once).
+std::array<QStringView, EventColumns::Fields> SplitEventLineViews(QStringView line);

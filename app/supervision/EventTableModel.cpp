@@ -129,6 +129,23 @@ void EventTableModel::Append(std::vector<EventRow::Columns> lines) {
         ApplySort(SortedRows(sortColumn_, sortOrder_), sortColumn_, sortOrder_);
 }
 
+std::vector<EventRow> EventTableModel::NewRows(std::vector<EventRow::Columns> lines) {
+    std::vector<EventRow> rows;
+    rows.reserve(lines.size());
+    for (EventRow::Columns& columns : lines) rows.push_back(EventRow{{}, std::move(columns), 0});
+    return rows;
+}
+
+std::vector<EventRow> EventTableModel::Replace(std::vector<EventRow> rows) {
+    beginResetModel();
+    rows_.swap(rows);
+    rowOfKey_.clear();
+    for (EventRow& line : rows_) line.added = nextArrival_++;
+    reindexFrom(0);
+    endResetModel();
+    return rows;
+}
+
 bool EventTableModel::inOrderFrom(int row) const {
     for (size_t i = size_t(row) + 1; i < rows_.size(); ++i)
         if (before(rows_[i].columns, rows_[i - 1].columns, sortColumn_, sortOrder_))

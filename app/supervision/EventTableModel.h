@@ -50,6 +50,14 @@ public:
     // Adds lines without keys at the end (or, while sorted, each at its place: a line goes after the
     // lines it ties with, and lines that tie among themselves keep their order).
     void Append(std::vector<EventRow::Columns> lines);
+    // Replacing every line at once, in two steps, so that the long part can run on a worker over a
+    // large list (a year's history file):
+    //   NewRows   the lines made into list lines (no key), in the same order; it touches no list;
+    //   Replace   the list's lines become `rows`, in their order, as if they had just arrived in it.
+    //             While the list is sorted, `rows` must already be in its order (SortLines).
+    // The list's old lines are given back.
+    static std::vector<EventRow> NewRows(std::vector<EventRow::Columns> lines);
+    std::vector<EventRow> Replace(std::vector<EventRow> rows);
     // Removes the line of a key; false when there is none.
     bool Remove(const QString& key);
     // Removes the line that arrived first.

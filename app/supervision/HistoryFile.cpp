@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 #include "CodePage.h"
 #include "AtomicFileWriter.h"
@@ -43,30 +43,45 @@ std::optional<HistoryFailure> readBytes(const QString& path, QByteArray& bytes) 
 }
 
 // The texts that repeat from line to line (module types, numbers, event and scribe texts) are kept
-// once: a year of events then takes a fraction of the memory its lines would take each on its own.
+// once: a year of events then takes a fraction of the memory its lines would take each on its own,
+// and a text already seen costs no allocation.
 class SharedTexts {
 public:
-    QString Take(QString text) {
+    QString Take(QStringView text) {
         if (text.isEmpty())
             return QString();
-        const auto it = texts_.constFind(text);
-        if (it != texts_.constEnd())
+        const auto it = texts_.find(text);
+        if (it != texts_.end())
             return *it;
-        texts_.insert(text);
-        return text;
+        return *texts_.insert(text.toString()).first;
     }
 
 private:
-    QSet<QString> texts_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> texts_;
 };
 
 EventRow::Columns columnsOf(const QString& line, SharedTexts& shared) {
     EventRow::Columns columns;
-    const auto fields = SplitEventLine(line);
-    columns[EventColumns::DateTime] = fields[0];
+    const auto fields = SplitEventLineViews(line);
+    columns[EventColumns::DateTime] = fields[0].toString();
     for (size_t i = 1; i < fields.size(); ++i) columns[i + 1] = shared.Take(fields[i]);
     columns[EventColumns::SortKey] = EventTime::SortKeyOfText(columns[EventColumns::DateTime]);
     return columns;
+}
+
+// A line of code page 1252 in Unicode; a line of ASCII alone (most lines) the quick way.
+QString cp1252Line(QByteArrayView line) {
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(line) : Cp1252ToUnicode(line.toByteArray());
 }
 
 bool allAscii(const QByteArray& bytes) {
@@ -124,7 +139,7 @@ HistoryFileLines ReadHistoryFile(const QString& path) {
         if (end > start) {
             const QByteArrayView line(bytes.constData() + start, end - start);
             result.lines.push_back(
-                columnsOf(utf8 ? QString::fromUtf8(line) : Cp1252ToUnicode(line.toByteArray()), shared));
+                columnsOf(utf8 ? QString::fromUtf8(line) : cp1252Line(line), shared));
         }
         start = next;
     }

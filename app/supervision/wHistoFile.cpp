@@ -284,28 +284,34 @@ bool wHistoFile::OpenFile(const QString& path) {
     const bool sorted = histo_.Sorted();
     const int column = histo_.SortColumn();
     const Qt::SortOrder order = histo_.SortOrder();
+    // The file's lines are made into list lines on the worker too: for a year's file that is a good
+    // part of the time, and the window's thread then only takes them.
     post(
         "wHistoFile.mnuFileOpen_Click",
         [path, sorted, column, order] {
-            auto read = std::make_shared<HistoryFileLines>(ReadHistoryFile(path));
-            if (!read->failure && sorted)
-                EventTableModel::SortLines(read->lines, column, order);
-            return read;
+            HistoryFileLines read = ReadHistoryFile(path);
+            auto opened = std::make_shared<OpenedFile>();
+            opened->failure = read.failure;
+            if (read.failure)
+                return opened;
+            if (sorted)
+                EventTableModel::SortLines(read.lines, column, order);
+            opened->rows = EventTableModel::NewRows(std::move(read.lines));
+            return opened;
         },
-        [this, path](const std::shared_ptr<HistoryFileLines>& read) { fileRead(path, *read); });
+        [this, path](const std::shared_ptr<OpenedFile>& opened) { fileRead(path, *opened); });
     return true;
 }
 
 // The loaded file replaces the list; a file that cannot be read leaves the list as it was.
-void wHistoFile::fileRead(const QString& path, HistoryFileLines& read) {
-    if (read.failure) {
-        ReportError("wHistoFile.mnuFileOpen_Click", read.failure->number);
+void wHistoFile::fileRead(const QString& path, OpenedFile& opened) {
+    if (opened.failure) {
+        ReportError("wHistoFile.mnuFileOpen_Click", opened.failure->number);
         return;
     }
-    histo_.Clear();
+    histo_.Replace(std::move(opened.rows));
     ++listVersion_;
     incomplete_ = false;
-    histo_.Append(std::move(read.lines));
     lvwHisto->show();
     EventListView::ShowSortIndicator(lvwHisto, histo_);
     if (histo_.Count() > 0)

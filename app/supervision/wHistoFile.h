@@ -141,7 +141,12 @@ private:
     void jobFinished();
     void finishClose();
 
-    void fileRead(const QString& path, HistoryFileLines& read);
+    // A history file read on the worker: its lines made into list lines, or why it could not be read.
+    struct OpenedFile {
+        std::optional<HistoryFailure> failure;
+        std::vector<EventRow> rows;
+    };
+    void fileRead(const QString& path, OpenedFile& opened);
     void startUnitRead();
     void unitAnswered(int16_t status);
     bool readConfiguration();

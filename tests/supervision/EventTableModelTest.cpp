@@ -117,6 +117,43 @@ TEST_F(Model, ASortInTwoStepsIsTheSortAndCarriesTheSelectionAlong) {
     EXPECT_EQ(twoSteps.SortOrder(), Qt::AscendingOrder);
 }
 
+TEST_F(Model, LinesReplacedInTwoStepsTakeThePlaceOfTheOldOnesAsNewArrivals) {
+    const std::vector<C> lines = {line("", "05/03/2008 14:30:15", "07", "first"), line("", "", "01", "second"),
+                                  line("", "", "04", "third")};
+    std::vector<EventRow> rows = EventTableModel::NewRows(lines);
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].columns, lines[i]);
+        EXPECT_TRUE(rows[i].key.isEmpty());
+    }
+    EXPECT_EQ(list.Count(), 3) << "NewRows touches no list";
+
+    const std::vector<EventRow> old = list.Replace(std::move(rows));
+    ASSERT_EQ(old.size(), 3u);
+    EXPECT_EQ(old[0].key, "a");
+    EXPECT_EQ(list.Count(), 3);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(list.Row(row).columns, lines[size_t(row)]) << row;
+    EXPECT_FALSE(list.Contains("a")) << "the old keys went with their lines";
+    EXPECT_EQ(list.index(2, 5).data().toString(), "third");
+    // They arrived after everything the list held: the oldest is the first of them.
+    list.RemoveOldest();
+    EXPECT_EQ(list.Row(0).columns[5], "second");
+
+    // A sorted list stays sorted when it is given lines in its order; the next line goes to its place.
+    SortList(list, 3);
+    std::vector<C> sorted = {line("", "", "09", "y"), line("", "", "02", "x")};
+    EventTableModel::SortLines(sorted, list.SortColumn(), list.SortOrder());
+    list.Replace(EventTableModel::NewRows(sorted));
+    EXPECT_TRUE(list.Sorted());
+    list.Append({line("", "", "05", "z")});
+    QStringList modules;
+    for (int row = 0; row < list.Count(); ++row) modules << list.Row(row).columns[3];
+    EXPECT_EQ(modules, (QStringList{"02", "05", "09"}));
+
+    EXPECT_EQ(list.Replace({}).size(), 3u);
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST_F(Model, NextSortTellsWhatAClickAsksFor) {
     EXPECT_FALSE(NextSort(list, 7).valid);
     EXPECT_FALSE(NextSort(list, -1).valid);

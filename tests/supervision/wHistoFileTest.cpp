@@ -172,6 +172,37 @@ TEST_F(HistoFileWindow, AFileThatCannotBeReadLeavesTheListAsItWas) {
     EXPECT_EQ(viewerHost.PanelText("NbrEvents"), "");
 }
 
+TEST_F(HistoFileWindow, ALargeListGivesWayToTheNextFileAndToTheListsClose) {
+    QByteArray large = "Date\tType\tModule\tVoie\tEvent\tText\r\n";
+    for (int i = 0; i < 12000; ++i)
+        large += QString("%1/03/2008 %2:%3:00\tKT410\t%4\t01\tAlarm\t\r\n")
+                     .arg(1 + i % 28, 2, 10, QChar('0'))
+                     .arg(i / 60 % 24, 2, 10, QChar('0'))
+                     .arg(i % 60, 2, 10, QChar('0'))
+                     .arg(1 + i % 64, 2, 10, QChar('0'))
+                     .toLatin1();
+    writeFile("large.his", large);
+    writeFile("small.his", "header\r\n05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\r\n"
+                           "06/03/2008 14:30:15\tKT410\t01\t02\tFault\r\n");
+    wHistoFile* window = open(wHistoFile::Mode::File);
+    run(window, [&] { window->OpenFile(file("large.his")); });
+    ASSERT_EQ(window->List().Count(), 12000);
+    EXPECT_EQ(viewerHost.PanelText("NbrEvents"), "12000");
+
+    run(window, [&] { window->OpenFile(file("small.his")); });
+    ASSERT_EQ(window->List().Count(), 2);
+    EXPECT_EQ(window->List().Row(1).columns[EventColumns::Event], "Fault");
+    EXPECT_EQ(window->windowTitle(), "small.his");
+
+    run(window, [&] { window->OpenFile(file("large.his")); });
+    ASSERT_EQ(window->List().Count(), 12000);
+    window->mnuFileClose_Click();
+    EXPECT_EQ(window->List().Count(), 0);
+    EXPECT_TRUE(window->lvwHisto->isHidden());
+    EXPECT_EQ(viewerHost.PanelText("NbrEvents"), "");
+    EXPECT_TRUE(reports.reports.empty());
+}
+
 TEST_F(HistoFileWindow, EachModeHasItsOwnMenuAndPrintingWaitsForTheReport) {
     wHistoFile* files = open(wHistoFile::Mode::File);
     EXPECT_TRUE(files->mnuFile->menuAction()->isVisible());
