@@ -104,4 +104,41 @@ std::vector<std::string> PresentDevices() {
     return Ordered(std::move(found));
 }
 
+namespace {
+
+std::string firstLineOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+std::string Description(const std::string& path, const std::string& sysRoot) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path device = fs::weakly_canonical(path, ec);
+    if (ec)
+        return {};
+    const fs::path sysDevice = fs::path(sysRoot) / "class/tty" / device.filename() / "device";
+    const fs::path real = fs::canonical(sysDevice, ec);
+    if (ec)
+        return {};
+    // A USB adapter: its maker and product are a few folders up, on the USB device.
+    const fs::path top = fs::canonical(sysRoot, ec);
+    fs::path folder = real;
+    for (int up = 0; up < 6 && !ec && folder != top && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
+        const std::string product = firstLineOf(folder / "product");
+        if (product.empty())
+            continue;
+        const std::string maker = firstLineOf(folder / "manufacturer");
+        return maker.empty() || product.starts_with(maker) ? product : maker + ' ' + product;
+    }
+    const fs::path driver = fs::canonical(real / "driver", ec);
+    return ec ? std::string() : driver.filename().string();
+}
+
 }  // namespace SerialDeviceScan

@@ -61,6 +61,10 @@ public:
     int32_t Read();
     // Writes the image into the unit; the image itself is not changed.
     int32_t Write();
+    // How many objects a write of `image` sends (the settings words, the printer codes, the library
+    // texts in use, the scribe records and mirror lists of the channels that use them, the module
+    // types and the channel bytes of each present module); the write sends exactly these.
+    static int ObjectsToWrite(const VigilMemClass& image);
     const TransferOutcome& Outcome() const { return outcome_; }
 
 private:

@@ -89,6 +89,23 @@ DataDirectory::Inputs DataDirectory::CurrentInputs() {
     return inputs;
 }
 
+bool DataDirectory::SeedIfEmpty(const QString& dir, const QStringList& installedDirs) {
+    const QDir folder(dir);
+    if (folder.exists() && !folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        return false;
+    if (!QDir().mkpath(dir))
+        return false;
+    seed(dir, installedDirs);
+    return true;
+}
+
+bool DataDirectory::SeedChosenFolderIfEmpty() {
+    const Inputs inputs = CurrentInputs();
+    if (inputs.overrideDir.isEmpty() && inputs.environmentDir.isEmpty())
+        return false;
+    return SeedIfEmpty(Path(), inputs.installedDirs);
+}
+
 QString DataDirectory::Choose(const Inputs& inputs) {
     if (!inputs.overrideDir.isEmpty()) return QDir::cleanPath(QDir(inputs.overrideDir).absolutePath());
     if (!inputs.environmentDir.isEmpty()) return QDir::cleanPath(QDir(inputs.environmentDir).absolutePath());

@@ -40,4 +40,11 @@ public:
 
     // The databases copied into a new per-user folder.
     static const QStringList& SeededFiles();
+
+    // The program (not tavo-cli, whose scripts want a plain failure) gives a folder chosen with
+    // --data-dir or TAVO_DATA_DIR that does not exist or holds nothing the installed databases, so a
+    // new folder works at once; a folder that holds anything is left as it is. True when it seeded.
+    static bool SeedIfEmpty(const QString& dir, const QStringList& installedDirs);
+    // SeedIfEmpty on the chosen folder when it was chosen with the option or the environment.
+    static bool SeedChosenFolderIfEmpty();
 };

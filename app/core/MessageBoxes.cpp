@@ -84,11 +84,22 @@ MsgAnswer MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, MsgAnswe
     return handler ? handler(request) : stderrMsgBox(request);
 }
 
-QString InputBox(const QString& prompt, const QString& proposal) {
-    const InputBoxRequest request{prompt, ProgramTitle(), proposal};
+namespace {
+
+QString askInput(const InputBoxRequest& request) {
     const InputBoxHandler handler = current(inputBoxHandler());
     const std::optional<QString> answer = handler ? handler(request) : stderrInputBox(request);
     return answer.value_or(QString());
+}
+
+}  // namespace
+
+QString InputBox(const QString& prompt, const QString& proposal) {
+    return askInput({prompt, ProgramTitle(), proposal});
+}
+
+QString InputNumberBox(const QString& prompt, int proposal, int minimum, int maximum) {
+    return askInput({prompt, ProgramTitle(), QString::number(proposal), minimum, maximum});
 }
 
 QString FilterSuffix(const QString& filter, int filterIndex) {

@@ -30,6 +30,9 @@ struct InputBoxRequest {
     QString prompt;
     QString title;
     QString proposal;
+    // When maximum > minimum the answer is a whole number between them (a spin box in the program).
+    int minimum = 0;
+    int maximum = 0;
 };
 
 struct FileBoxRequest {
@@ -55,6 +58,9 @@ FileBoxHandler SetFileBoxHandler(FileBoxHandler handler);
 
 // The title every box of the program carries.
 QString ProgramTitle();
+
+// An input box for a whole number from minimum to maximum, proposing `proposal`; "" when cancelled.
+QString InputNumberBox(const QString& prompt, int proposal, int minimum, int maximum);
 
 // A modal box titled with the program's title.
 MsgAnswer MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::OkOnly,

@@ -5,14 +5,10 @@
 
 #include "DataDirectory.h"
 
-QString ProgramFile(const QString& name, ProgramFileSearch search) {
+QString ProgramFile(const QString& name) {
     if (name.isEmpty())
         return {};
-    const DataDirectory::Inputs inputs = DataDirectory::CurrentInputs();
-    const bool chosen = !inputs.overrideDir.isEmpty() || !inputs.environmentDir.isEmpty();
-    QStringList folders{DataDirectory::Path()};
-    if (!chosen || search == ProgramFileSearch::DataDirectoryThenInstalled)
-        folders << inputs.installedDirs;
+    const QStringList folders = QStringList{DataDirectory::Path()} + DataDirectory::CurrentInputs().installedDirs;
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(name);
         if (QFileInfo(path).isFile())

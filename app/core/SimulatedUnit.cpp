@@ -6,7 +6,7 @@
 namespace {
 
 std::string demoFile(const char* name) {
-    return ProgramFile(name, ProgramFileSearch::DataDirectoryThenInstalled).toStdString();
+    return ProgramFile(name).toStdString();
 }
 
 }  // namespace

@@ -22,10 +22,23 @@ void TavoSession::SetUnit(std::optional<UnitNumber> unit) {
     emit unitChanged();
 }
 
-void TavoSession::ReplaceConfiguration(VigilMemClass image) {
+void TavoSession::ReplaceConfiguration(VigilMemClass image, ImageOrigin origin) {
     image.setLink(link_.get());
     *configuration_ = std::move(image);
+    origin_ = origin;
     emit configurationChanged();
+}
+
+void TavoSession::RememberUnitConfiguration(UnitNumber unit, const VigilMemClass& image, const QDateTime& when) {
+    knownUnit_ = {unit.value(), std::make_unique<VigilMemClass>(image), when};
+}
+
+const VigilMemClass* TavoSession::KnownUnitConfiguration(UnitNumber unit, QDateTime* when) const {
+    if (!knownUnit_.image || knownUnit_.unit != unit.value())
+        return nullptr;
+    if (when)
+        *when = knownUnit_.when;
+    return knownUnit_.image.get();
 }
 
 void TavoSession::ConfigurationEdited() {

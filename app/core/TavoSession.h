@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -9,6 +10,12 @@
 #include "UnitNumber.h"
 
 class MostRecentFilesClass;
+
+// Where the session's current image came from, as the question before a write names it.
+struct ImageOrigin {
+    enum Kind { New, File, Unit } kind = New;
+    QDateTime when;  // when it was opened or read
+};
 class VigilMemClass;
 
 // What the windows of one run of the program share: the serial link to the central unit, the unit
@@ -40,7 +47,13 @@ public:
     VigilMemClass& Configuration() { return *configuration_; }
     const VigilMemClass& Configuration() const { return *configuration_; }
     // Puts `image` in place of the current image's content, on the session's link, and announces it.
-    void ReplaceConfiguration(VigilMemClass image);
+    void ReplaceConfiguration(VigilMemClass image, ImageOrigin origin = {});
+    ImageOrigin ConfigurationOrigin() const { return origin_; }
+
+    // What the unit of that number holds as far as this session knows: the configuration last read
+    // from it or written to it, and when; nullptr when neither happened in this session.
+    void RememberUnitConfiguration(UnitNumber unit, const VigilMemClass& image, const QDateTime& when);
+    const VigilMemClass* KnownUnitConfiguration(UnitNumber unit, QDateTime* when = nullptr) const;
     // Announces a change made to the current image in place (an editor's OK).
     void ConfigurationEdited();
 
@@ -57,5 +70,12 @@ private:
     std::unique_ptr<TavoComCtrl> link_;
     std::optional<UnitNumber> unit_;
     std::unique_ptr<VigilMemClass> configuration_;
+    ImageOrigin origin_;
+    struct KnownUnit {
+        int16_t unit = 0;
+        std::unique_ptr<VigilMemClass> image;
+        QDateTime when;
+    };
+    KnownUnit knownUnit_;
     std::unique_ptr<MostRecentFilesClass> recentFiles_;
 };

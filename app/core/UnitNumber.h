@@ -11,6 +11,8 @@ class UnitNumber {
 public:
     static constexpr int Min = 1;
     static constexpr int Max = 254;
+    // The highest number the link reaches: what the windows offer.
+    static constexpr int Reachable = 64;
 
     // The number, or nothing when it is outside Min..Max.
     static std::optional<UnitNumber> FromInt(long long value);

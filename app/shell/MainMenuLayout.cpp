@@ -13,7 +13,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {E::Item, "mnuFilePrint", "mnuFile", "Ctrl+P"},
         {E::Item, "mnuFilePrintSetup", "mnuFile", ""},
         {E::Separator, "", "mnuFile", ""},
-        {E::Item, "mnuFileQuit", "mnuFile", "Ctrl+X"},
+        {E::Item, "mnuFileQuit", "mnuFile", "Ctrl+X|Ctrl+Q"},
         {E::Separator, "mnuFileSepMRU", "mnuFile", ""},
 
         {E::Menu, "mnuVigil", "", ""},
@@ -39,7 +39,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {E::Item, "mnuConfigUsine", "mnuConfig", ""},
 
         {E::Menu, "mnuHelp", "", ""},
-        {E::Item, "mnuHelpSummary", "mnuHelp", ""},
+        {E::Item, "mnuHelpSummary", "mnuHelp", "F1"},
         {E::Item, "mnuHelpIndex", "mnuHelp", ""},
         {E::Item, "mnuHelpFind", "mnuHelp", ""},
         {E::Separator, "mnuHelpSep1", "mnuHelp", ""},

@@ -12,7 +12,7 @@ struct MainMenuEntry {
     Kind kind;
     QString name;    // control name; empty for an anonymous separator
     QString parent;  // the menu it belongs to; empty for the menu bar
-    QString shortcut;
+    QString shortcut;  // its keys, several separated by "|" (the historical key first)
 };
 
 // Every menu and item in display order. Top-level entries of kind Item are commands on the menu bar

@@ -73,6 +73,11 @@ MsgAnswer showMessageBox(const MsgBoxRequest& request) {
 
 std::optional<QString> showInputBox(const InputBoxRequest& request) {
     bool ok = false;
+    if (request.maximum > request.minimum) {
+        const int number = QInputDialog::getInt(QApplication::activeWindow(), request.title, request.prompt,
+                                                request.proposal.toInt(), request.minimum, request.maximum, 1, &ok);
+        return ok ? std::optional<QString>(QString::number(number)) : std::nullopt;
+    }
     const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
                                                QLineEdit::Normal, request.proposal, &ok);
     if (!ok)

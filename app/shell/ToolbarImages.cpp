@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QStyle>
 #include <map>
@@ -38,12 +40,35 @@ const std::map<QString, ImageSource>& images() {
 
 }  // namespace
 
+QImage ToolbarImages::DisabledLook(const QImage& picture) {
+    QImage faded = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < faded.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+        for (int x = 0; x < faded.width(); ++x) {
+            const int gray = qGray(line[x]);
+            line[x] = qRgba(gray, gray, gray, qAlpha(line[x]) * 3 / 10);
+        }
+    }
+    return faded;
+}
+
 QIcon ToolbarImages::Picture(const QString& key, const QStyle* style) {
     const auto it = images().find(key);
     if (it == images().end())
         return {};
     const QIcon standard = style ? style->standardIcon(it->second.fallback) : QIcon();
-    return QIcon::fromTheme(QString::fromLatin1(it->second.themeName), standard);
+    const QIcon theme = QIcon::fromTheme(QString::fromLatin1(it->second.themeName), standard);
+    // Many theme pictures are grey already; the style's own disabled look of them is hard to tell from
+    // the enabled one. A disabled button gets a faded grey picture of its own.
+    QIcon picture;
+    for (const int size : {16, 22, 24, 32, 48}) {
+        const QPixmap normal = theme.pixmap(size);
+        if (normal.isNull())
+            continue;
+        picture.addPixmap(normal, QIcon::Normal);
+        picture.addPixmap(QPixmap::fromImage(DisabledLook(normal.toImage())), QIcon::Disabled);
+    }
+    return picture.isNull() ? theme : picture;
 }
 
 void ToolbarImages::ChooseIconTheme() {

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("TAVO");
     if (parser.isSet(dataDir))
         DataDirectory::SetOverride(parser.value(dataDir));
+    DataDirectory::SeedChosenFolderIfEmpty();
     InstallQtMessageBoxes();
     ToolbarImages::ChooseIconTheme();
 

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <map>
 
 #include "CommunicationSettings.h"
 #include "ErrorHandling.h"
@@ -26,6 +27,7 @@
 #include "QtLanguage.h"
 #include "Passwords.h"
 #include "RunTimeError.h"
+#include "SerialDeviceScan.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "UserMessage.h"
@@ -52,10 +54,21 @@ QString deviceOfPort(const TavoComCtrl& link, int port) {
     return QString::fromStdString(link.Port().devicePath(port));
 }
 
+// The port's list entry: its number, its device and what the system tells of it, or "no device".
+QString entryOfPort(int port, const QString& device) {
+    if (device.isEmpty())
+        return PortEntry(port, QString(), GetText("9080"));
+    return PortEntry(port, device, QString::fromStdString(SerialDeviceScan::Description(device.toStdString())));
+}
+
 }  // namespace
 
-QString PortEntry(int port, const QString& device) {
-    return device.isEmpty() ? QString::number(port) : QString("%1  (%2)").arg(port).arg(device);
+QString PortEntry(int port, const QString& device, const QString& description) {
+    QStringList parts{QString::number(port)};
+    for (const QString& part : {device, description})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(" — "));
 }
 
 std::optional<int> PortNumberOf(const QString& entry) {
@@ -103,7 +116,7 @@ void wConfigPc::buildPage1() {
     const int tags[4] = {1111, 1112, 0, 1113};
     for (int i = 0; i < 4; ++i)
         lblLabel[i] = NewControl<QLabel>(frmPage[0], QString("lblLabel_%1").arg(i), tags[i]);
-    lblLabel[2]->setText("COM");
+    // The entries name their devices: no "COM" before them.
     cboPort = NewControl<QComboBox>(frmPage[0], "cboPort");
     cboPort->setEditable(true);
     cboPort->setInsertPolicy(QComboBox::NoInsert);
@@ -206,7 +219,7 @@ void wConfigPc::Nationality() {
 
 void wConfigPc::loadSettings() {
     fillPortList();
-    cboPort->setEditText(PortEntry(ComCtrl.CommPort(), deviceOfPort(ComCtrl, ComCtrl.CommPort())));
+    cboPort->setEditText(entryOfPort(ComCtrl.CommPort(), deviceOfPort(ComCtrl, ComCtrl.CommPort())));
     cboBauds->setCurrentIndex(cboBauds->findText(QString::number(ComCtrl.CommBauds())));
 
     const QStringList languages = OfferedLanguages();
@@ -224,13 +237,18 @@ void wConfigPc::loadSettings() {
     cmdButtons[2]->setEnabled(false);
 }
 
-// Ports 1 to 8, and every higher number that has a device of its own (set in the ini file).
+// The ports that have a device (found on this machine or set in the ini file), and the link's own port
+// in any case, in number order.
 void wConfigPc::fillPortList() {
+    std::map<int, QString> ports;
     for (int port = 1; port <= kPortCount; ++port)
-        cboPort->addItem(PortEntry(port, deviceOfPort(ComCtrl, port)));
+        if (const QString device = deviceOfPort(ComCtrl, port); !device.isEmpty())
+            ports[port] = device;
     for (const auto& [port, device] : ComCtrl.Port().deviceTable())
-        if (port > kPortCount)
-            cboPort->addItem(PortEntry(port, QString::fromStdString(device)));
+        ports[port] = QString::fromStdString(device);
+    ports.try_emplace(ComCtrl.CommPort(), deviceOfPort(ComCtrl, ComCtrl.CommPort()));
+    for (const auto& [port, device] : ports)
+        cboPort->addItem(entryOfPort(port, device));
 }
 
 void wConfigPc::markChanged(bool* flag) {

@@ -107,9 +107,9 @@ private:
     bool ackChanged_ = false;
 };
 
-// The port list entry of a port number: the number, then its device in parentheses when it has one
-// ("1  (/dev/ttyUSB0)").
-QString PortEntry(int port, const QString& device);
+// The port list entry of a port number: the number, then its device and description when there are
+// ("1 — /dev/ttyUSB0 — FTDI FT232R USB UART").
+QString PortEntry(int port, const QString& device, const QString& description = QString());
 
 // The port number at the start of a port list entry or of a number typed in; none when the text does
 // not start with a number from 0 to 32767.

@@ -1,5 +1,6 @@
 #include "wMain.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QChildEvent>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ wMain::wMain(std::unique_ptr<TavoComCtrl> link, QWidget* parent)
     session_->RecentFiles().setChangedHandler([this] { showRecentFiles(); });
     connect(session_.get(), &TavoSession::unitChanged, this, &wMain::showUnitNumber);
     connect(session_.get(), &TavoSession::configurationChanged, this, &wMain::RefreshConfPreview);
+    connect(session_.get(), &TavoSession::configurationChanged, this, &wMain::showDocumentTitle);
 }
 
 wMain::~wMain() {
@@ -81,8 +83,10 @@ void wMain::buildMenus() {
             }
             case MainMenuEntry::Item: {
                 QAction* item = addNamedAction(entry.name, this);
-                if (!entry.shortcut.isEmpty())
-                    item->setShortcut(QKeySequence(entry.shortcut));
+                QList<QKeySequence> keys;
+                for (const QString& key : entry.shortcut.split('|', Qt::SkipEmptyParts))
+                    keys << QKeySequence(key);
+                item->setShortcuts(keys);
                 if (parentMenu)
                     parentMenu->addAction(item);
                 else
@@ -244,10 +248,13 @@ bool wMain::VerifVigil(const QString& proposal) {
         return true;
     QString answer = proposal;
     for (;;) {
-        answer = InputBox(GetText("10102"), answer);
+        // A spin box over the numbers the link reaches.
+        answer = InputNumberBox(GetText("10102"), std::clamp(answer.toInt(), UnitNumber::Min, UnitNumber::Reachable),
+                                UnitNumber::Min, UnitNumber::Reachable);
         if (answer.isEmpty())
             return false;
-        if (const std::optional<UnitNumber> unit = UnitNumber::Parse(answer)) {
+        const std::optional<UnitNumber> unit = UnitNumber::Parse(answer);
+        if (unit && unit->value() <= UnitNumber::Reachable) {
             session_->SetUnit(unit);
             return true;
         }
@@ -314,10 +321,28 @@ void wMain::Nationality() {
                 it.value()->setToolTip(QString(caption).remove('&'));
         }
         applyHelpAvailability();
+        showDocumentTitle();
     } catch (const std::exception& e) {
         SetCurrentLanguage(QString());
         ReportError("wMain.Nationality", ErrorNumberOf(e));
     }
+}
+
+// The title names the current configuration (its file, or where it came from) with a mark while it
+// holds changes not saved; the system adds the program's name.
+void wMain::showDocumentTitle() {
+    TrappedCall("wMain.showDocumentTitle", [&] {
+        const VigilMemClass& conf = session_->Configuration();
+        QString name;
+        if (!conf.Filename().isEmpty())
+            name = QFileInfo(conf.Filename()).fileName();
+        else if (session_->ConfigurationOrigin().kind == ImageOrigin::Unit)
+            name = GetText("9071");
+        else
+            name = GetText("9070");
+        setWindowTitle(name + "[*]");
+        setWindowModified(conf.Modified());
+    });
 }
 
 // The main window's placement of the last session, else maximised as at the first start.
@@ -348,7 +373,10 @@ bool wMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void wMain::applyHelpAvailability() {
+    // The guide in the user's language, or the English one when that language has none.
     helpFile_ = ProgramFile(GetText("1"));
+    if (helpFile_.isEmpty())
+        helpFile_ = ProgramFile(QStringLiteral("tavo-help.html"));
     const bool available = !helpFile_.isEmpty();
     for (const char* item : {"mnuHelpSummary", "mnuHelpIndex", "mnuHelpFind", "mnuHelpSep1"})
         items_.value(item)->setVisible(available);

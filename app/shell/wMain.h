@@ -170,13 +170,17 @@ private:
     bool AskLoseChanges();
     bool UnitCheck();
     void showUnitNumber();
+    void showDocumentTitle();
     bool openConfigurationFile(const QString& path);
     QString askConfigurationFile(bool save, const QString& titleText);
     int runTransfer(VigilMemClass& conf, int action);
+    QString WriteQuestion() const;
+    void verifyWrite(const VigilMemClass& written);
     void showHelp(void (wHelp::*entryPoint)());
 
     // Closing.
     bool QueryUnload();
+    bool AnyChildModified() const;
     void Unload();
 
     std::unique_ptr<TavoSession> session_;

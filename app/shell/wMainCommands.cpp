@@ -1,5 +1,6 @@
 // The menu and toolbar commands of the main window, and its closing.
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 
 #include "CommFunctions.h"
 #include "ConfPreviewWindow.h"
+#include "ConfigDiff.h"
+#include "ConfigTransfer.h"
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "MainMenuLayout.h"
@@ -59,6 +62,27 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuMaintHistFichier", &wMain::mnuMaintHistFichier_Click},
     };
     return table;
+}
+
+// "Changes compared with the unit's configuration of HH:MM:" and one line per part of the
+// configuration that changes, with how many properties change in it.
+QString DifferenceSummary(const VigilMemClass& unit, const VigilMemClass& written, const QDateTime& read) {
+    const std::vector<ConfigDifference> differences = ConfigDiff::Compare(unit, written);
+    if (differences.empty())
+        return GetText("9047").arg(read.toString("HH:mm"));
+    static const std::pair<const char*, const char*> kSections[] = {
+        {"settings", "9050"}, {"printer", "9051"}, {"modules", "9052"},
+        {"channels", "9053"}, {"texts", "9054"},   {"mirrors", "9055"},
+    };
+    QStringList lines{GetText("9046").arg(read.toString("HH:mm"))};
+    for (const auto& [section, text] : kSections) {
+        const auto changed = std::count_if(differences.begin(), differences.end(), [&](const ConfigDifference& d) {
+            return ConfigDiff::SectionOf(d.property) == section;
+        });
+        if (changed > 0)
+            lines << QString("  - %1: %2").arg(GetText(text)).arg(changed);
+    }
+    return lines.join('\n');
 }
 
 }  // namespace
@@ -111,7 +135,7 @@ bool wMain::openConfigurationFile(const QString& path) {
     if (conf.ReadFromFile(path) != 0)
         return false;
     setPanelText("Prompt", path);
-    session_->ReplaceConfiguration(std::move(conf));
+    session_->ReplaceConfiguration(std::move(conf), {ImageOrigin::File, QDateTime::currentDateTime()});
     session_->RecentFiles().Add(path);
     return true;
 }
@@ -152,6 +176,7 @@ void wMain::mnuFileSave_Click() {
             return;
         }
         session_->Configuration().SaveToFile();
+        showDocumentTitle();
     });
 }
 
@@ -164,6 +189,7 @@ void wMain::mnuFileSaveAs_Click() {
             return;
         setPanelText("Prompt", path);
         session_->RecentFiles().Add(path);
+        showDocumentTitle();
     });
 }
 
@@ -223,7 +249,9 @@ void wMain::mnuVigilRead_Click() {
             return;
         read.setModified(false);
         setPanelText("Prompt", "Vigil");
-        session_->ReplaceConfiguration(std::move(read));
+        const QDateTime now = QDateTime::currentDateTime();
+        session_->RememberUnitConfiguration(*session_->Unit(), read, now);
+        session_->ReplaceConfiguration(std::move(read), {ImageOrigin::Unit, now});
     });
 }
 
@@ -231,8 +259,63 @@ void wMain::mnuVigilWrite_Click() {
     TrappedCall("wMain.mnuVigilWrite_Click", [&] {
         if (!UnitCheck())
             return;
-        runTransfer(session_->Configuration(), 1);
+        const VigilMemClass& conf = session_->Configuration();
+        if (MsgBox(WriteQuestion(), MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+            return;
+        VigilMemClass written = conf;
+        if (runTransfer(written, 1) != 0)
+            return;
+        session_->RememberUnitConfiguration(*session_->Unit(), written, QDateTime::currentDateTime());
+        if (MsgBox(GetText("9060"), MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes)
+            verifyWrite(written);
     });
+}
+
+// The question before a write: which unit, what is written (its source) and what it changes.
+QString wMain::WriteQuestion() const {
+    const VigilMemClass& conf = session_->Configuration();
+    const UnitNumber unit = *session_->Unit();
+    QStringList lines{GetText("9040").arg(unit.value()), QString()};
+    const ImageOrigin origin = session_->ConfigurationOrigin();
+    QString source;
+    if (!conf.Filename().isEmpty())
+        source = GetText("9041").arg(conf.Filename());
+    else if (origin.kind == ImageOrigin::Unit)
+        source = GetText("9042").arg(origin.when.toString("HH:mm"));
+    else
+        source = GetText("9043");
+    if (conf.Modified() && origin.kind != ImageOrigin::New)
+        source += ' ' + GetText("9044");
+    lines << source;
+    // The warning goes with what is written, not with where it came from: an image that holds
+    // nothing more than a new one.
+    if (ConfigDiff::Compare(VigilMemClass(), conf).empty())
+        lines << QString() << GetText("9045");
+
+    QDateTime read;
+    if (const VigilMemClass* known = session_->KnownUnitConfiguration(unit, &read)) {
+        lines << QString() << DifferenceSummary(*known, conf, read);
+    } else {
+        lines << QString() << GetText("9049").arg(ConfigTransfer::ObjectsToWrite(conf));
+    }
+    return lines.join('\n');
+}
+
+// Reads the unit back after a write and says whether it holds what was written.
+void wMain::verifyWrite(const VigilMemClass& written) {
+    VigilMemClass back(&session_->Link());
+    if (runTransfer(back, 0) != 0)
+        return;
+    session_->RememberUnitConfiguration(*session_->Unit(), back, QDateTime::currentDateTime());
+    const std::vector<ConfigDifference> differences = ConfigDiff::Compare(written, back);
+    if (differences.empty()) {
+        MsgBox(GetText("9061"), MsgIcon::Information);
+        return;
+    }
+    QStringList lines{GetText("9062").arg(differences.size())};
+    for (size_t i = 0; i < differences.size() && i < 10; ++i)
+        lines << QString("%1: %2 -> %3").arg(differences[i].property, differences[i].before, differences[i].after);
+    MsgBox(lines.join('\n'), MsgIcon::Exclamation);
 }
 
 // The event monitor, on a configuration read whole from the unit that allows event transmission.
@@ -451,10 +534,19 @@ bool wMain::QueryUnload() {
         MsgBox(GetText("10106"), MsgIcon::Exclamation);
         return false;
     }
-    if (session_->Configuration().Modified())
+    // Asked only when something would be lost: changes to the configuration or to an open window's
+    // document (a window marks those with its modified state).
+    if (session_->Configuration().Modified() || AnyChildModified())
         return MsgBox(GetText("10105") + "\n" + GetText("20"), MsgIcon::Exclamation, MsgButtons::YesNo,
                       MsgAnswer::No) == MsgAnswer::Yes;
-    return MsgBox(GetText("10103"), MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
+    return true;
+}
+
+bool wMain::AnyChildModified() const {
+    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    return std::any_of(children.begin(), children.end(), [](const QMdiSubWindow* child) {
+        return child->isWindowModified() || (child->widget() && child->widget()->isWindowModified());
+    });
 }
 
 // Saves the recent files and closes the help.

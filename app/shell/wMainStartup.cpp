@@ -38,8 +38,10 @@ bool wMain::Load() {
     // 1. The text database.
     QString reason;
     if (!OpenTextDatabase(&reason)) {
-        QTextStream(stderr) << "tavo: " << reason << Qt::endl;
-        MsgBox("Cannot open the Data file.", MsgIcon::Critical);
+        // No text database, no texts: this one message is the program's own.
+        const QString message = QString("Cannot open the Data file.\n\n%1\n%2").arg(TextDatabasePath(), reason);
+        QTextStream(stderr) << "tavo: " << message << Qt::endl;
+        MsgBox(message, MsgIcon::Critical);
         return false;
     }
     // The transfers name their phases in the user's language.

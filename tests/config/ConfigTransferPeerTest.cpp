@@ -324,7 +324,11 @@ TEST_F(TransferOnSimulator, WrittenThenReadBackGivesTheSameImage) {
     for (const VigilMemClass& source : {demoImage(), MaximalConfig::Make()}) {
         VigilMemClass written = source;
         written.setLink(&link);
+        sim.ClearRequests();
         ASSERT_EQ(written.SaveToVigil(1), 0);
+        int objects = 0;  // the configuration objects the write sent, which the count announces
+        for (const SimRequest& r : sim.Requests()) objects += r.function == 16 && r.address >= 0x1000;
+        EXPECT_EQ(ConfigTransfer::ObjectsToWrite(source), objects);
         VigilMemClass read(&link);
         ASSERT_EQ(read.ReadFromVigil(1), 0);
         EXPECT_EQ(ImageDiff(source, read), "");

@@ -80,9 +80,11 @@ TEST_F(ConfigGestPeer, ChangesWrittenToTheUnitComeBackOnTheNextRead) {
         question->findChild<QRadioButton*>("optAskOption_0")->click();  // write to the unit
         question->findChild<QPushButton*>("cmdOk")->click();
     });
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};  // write, then no read-back
     window->MenuItem("mnuConfigGest")->trigger();
     ASSERT_TRUE(modals->allDone());
     ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    ASSERT_EQ(questions.size(), 2u) << "the write is asked for, then the read-back offered";
     ASSERT_TRUE(errors.empty()) << errors.front().message.toStdString();
     const VigilMemClass written = window->Session().Configuration();
 

@@ -243,11 +243,11 @@ TEST_F(ConfigPcTest, LoadsTheLinkAndMarksNothingChanged) {
     port->setDevicePath(12, "/dev/ttyS11");  // a higher number with a device of its own
     wConfigPc window(link);
     EXPECT_EQ(window.cboBauds->currentText(), "4800");
-    EXPECT_EQ(window.cboPort->currentText(), "3  (scripted:3)");
+    EXPECT_EQ(window.cboPort->currentText(), "3 — scripted:3");
     ASSERT_EQ(window.cboPort->count(), 9);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window.cboPort->itemText(i), PortEntry(i + 1, QString("scripted:%1").arg(i + 1)));
-    EXPECT_EQ(window.cboPort->itemText(8), "12  (/dev/ttyS11)");
+    EXPECT_EQ(window.cboPort->itemText(8), "12 — /dev/ttyS11");
     EXPECT_FALSE(window.cmdButtons[2]->isEnabled());
     EXPECT_EQ(window.ShownPage(), 1);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(window.txtPassword[i]->echoMode(), QLineEdit::Password);
@@ -305,14 +305,16 @@ TEST_F(ConfigPcTest, PortTextThatIsNoNumberIsReported) {
 }
 
 TEST(PortList, EntriesAndNumbers) {
-    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0"), "1  (/dev/ttyUSB0)");
-    EXPECT_EQ(PortEntry(7, ""), "7");
+    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0", "FTDI FT232R USB UART"), "1 — /dev/ttyUSB0 — FTDI FT232R USB UART");
+    EXPECT_EQ(PortEntry(2, "/dev/ttyS0"), "2 — /dev/ttyS0");
+    EXPECT_EQ(PortEntry(7, "", "no device"), "7 — no device");
     struct Case {
         const char* text;
         std::optional<int> port;
     };
     const Case cases[] = {
-        {"1  (/dev/ttyUSB0)", 1},
+        {"1 — /dev/ttyUSB0 — FTDI FT232R USB UART", 1},
+        {"7 — no device", 7},
         {"12", 12},
         {" 3 ", 3},
         {"", std::nullopt},

@@ -170,7 +170,8 @@ TEST_F(Startup, WithoutTheTextDatabaseTheProgramEnds) {
     auto window = makeWindow();
     EXPECT_FALSE(window->Load());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Cannot open the Data file.");
+    EXPECT_TRUE(messages[0].text.startsWith("Cannot open the Data file.")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(dataPath("tavo1.dat"))) << "the file that is missing";
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(modals->handled.isEmpty());
 }

@@ -1,10 +1,10 @@
-// main_window_screenshot FILE
+// main_window_screenshot FILE [LANGUAGE]
 //
 // Draws the main window as a newcomer sees it after reading the simulated unit and saves the picture
 // to FILE (PNG). Runs on any Qt platform, the offscreen one included (scripts/screenshot.sh): a
 // private data directory with the delivered databases, the simulated unit on a pseudo-terminal, the
 // delivered empty password typed in the login window, unit 1 chosen, the configuration read through
-// the menu.
+// the menu. LANGUAGE is the session's language as the PC settings name it ("English", "Français").
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -42,12 +42,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tavo");
     ToolbarImages::ChooseIconTheme();
-    if (argc != 2)
-        return fail("usage: main_window_screenshot FILE");
+    if (argc != 2 && argc != 3)
+        return fail("usage: main_window_screenshot FILE [LANGUAGE]");
     const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString language = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("English");
 
     QTemporaryDir dataDir;
-    for (const char* name : {"tavo1.dat", "tavo2.dat", "tavo-help.html"})
+    for (const char* name : {"tavo1.dat", "tavo2.dat"})
         if (!QFile::copy(delivered(name), QDir(dataDir.path()).filePath(name)))
             return fail(QString("no ") + name);
     DataDirectory::SetOverride(dataDir.path());
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     VigilSimulator::Options options;
     options.configFile = delivered("demo.cfg").toStdString();
     VigilSimulator simulator(options);
-    SetIniParam("General", "Language", "English");
+    SetIniParam("General", "Language", language);
     SetIniParam("Communication", "Port", "1");
     SetIniParam("Communication", "Device1", QString::fromStdString(simulator.StartPty()));
 

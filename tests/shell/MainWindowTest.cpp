@@ -18,6 +18,7 @@
 #include "MainMenuLayout.h"
 #include "MainWindowFixture.h"
 #include "MostRecentFilesClass.h"
+#include "ToolbarImages.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
 #include "wHelp.h"
@@ -42,9 +43,13 @@ TEST_F(MainWindow, FrameHoldsEveryMenuToolbarButtonAndPanel) {
         ASSERT_NE(item, nullptr) << entry.name.toStdString();
         EXPECT_EQ(item->objectName(), entry.name);
         if (!entry.shortcut.isEmpty()) {
-            EXPECT_EQ(item->shortcut(), QKeySequence(entry.shortcut));
+            EXPECT_EQ(item->shortcut(), QKeySequence(entry.shortcut.section('|', 0, 0)));
         }
     }
+    // The usual keys beside the historical ones.
+    EXPECT_EQ(window->MenuItem("mnuFileQuit")->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Ctrl+Q")}));
+    EXPECT_EQ(window->MenuItem("mnuHelpSummary")->shortcut(), QKeySequence("F1"));
     QStringList bar;
     for (QAction* top : window->menuBar()->actions()) bar << top->objectName();
     EXPECT_EQ(bar, QStringList({"mnuFile", "mnuVigil", "mnuTrans", "mnuMaint", "mnuConfig", "mnuHelp"}));
@@ -97,17 +102,49 @@ TEST_F(MainWindow, MenuEnableForOneItemChangesItsToolbarButtonToo) {
     EXPECT_TRUE(window->ToolbarButton("mnuFileOpen")->isEnabled());
 }
 
-TEST_F(MainWindow, VerifVigilAsksUntilTheAnswerIsAUnitNumber) {
+// The sum of the alpha of every pixel: how much of the picture shows.
+long long Opacity(const QImage& image) {
+    long long sum = 0;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            sum += qAlpha(argb.pixel(x, y));
+    return sum;
+}
+
+TEST_F(MainWindow, DisabledButtonsShowAFadedGreyPicture) {
+    ToolbarImages::ChooseIconTheme();
     auto window = makeWindow();
-    inputAnswers = {QString("0"), QString("255"), QString("abc"), QString("254")};
+    ASSERT_TRUE(loadLoggedIn(*window));  // the pictures are put on the buttons at startup
+    for (const QString& key : MainToolbarKeys()) {
+        const QIcon icon = window->ToolbarButton(key)->icon();
+        const QImage normal = icon.pixmap(24, QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(24, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull()) << key.toStdString();
+        EXPECT_LE(Opacity(disabled) * 10, Opacity(normal) * 3 + 255) << key.toStdString();
+        EXPECT_TRUE(disabled.allGray()) << key.toStdString();
+    }
+    QImage sample(2, 1, QImage::Format_ARGB32);
+    sample.setPixel(0, 0, qRgba(255, 0, 0, 200));
+    sample.setPixel(1, 0, qRgba(0, 0, 255, 0));
+    const QImage faded = ToolbarImages::DisabledLook(sample);
+    EXPECT_EQ(faded.pixel(0, 0), qRgba(qGray(255, 0, 0), qGray(255, 0, 0), qGray(255, 0, 0), 60));
+    EXPECT_EQ(qAlpha(faded.pixel(1, 0)), 0);
+}
+
+TEST_F(MainWindow, VerifVigilAsksForANumberTheLinkReaches) {
+    auto window = makeWindow();
+    inputAnswers = {QString("0"), QString("65"), QString("abc"), QString("64")};
     EXPECT_TRUE(window->VerifVigil("1"));
-    EXPECT_EQ(window->PanelText("GestNum"), "254");
-    EXPECT_EQ(window->Session().UnitValue(), 254);
+    EXPECT_EQ(window->PanelText("GestNum"), "64");
+    EXPECT_EQ(window->Session().UnitValue(), 64);
     ASSERT_EQ(inputs.size(), 4u);
-    const char* proposals[] = {"1", "0", "255", "abc"};
+    const char* proposals[] = {"1", "1", "64", "1"};  // the last answer, within the range
     for (size_t i = 0; i < inputs.size(); ++i) {
         EXPECT_EQ(inputs[i].proposal, proposals[i]);
         EXPECT_EQ(inputs[i].prompt, GetText("10102"));
+        EXPECT_EQ(inputs[i].minimum, 1);
+        EXPECT_EQ(inputs[i].maximum, 64) << "a spin box over the numbers the link reaches";
     }
 
     // A number chosen already: no question.
@@ -163,15 +200,45 @@ TEST_F(MainWindow, ClosingWithAnUnsavedConfigurationAsksYesNoAndNoKeepsItOpen) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(MainWindow, ClosingAnUnchangedConfigurationAsksOkCancel) {
+TEST_F(MainWindow, ClosingAsksOnlyWhenSomethingWouldBeLost) {
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
-    questionAnswers = {MsgAnswer::Cancel};
+    auto* document = new QWidget;
+    QMdiSubWindow* child = window->MdiArea()->addSubWindow(document);
+    child->show();
+    document->setWindowModified(true);  // a window holding a document not saved
+    questionAnswers = {MsgAnswer::No};
     EXPECT_FALSE(window->close());
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, GetText("10103"));
-    EXPECT_EQ(questions[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(questions[0].text, GetText("10105") + "\n" + GetText("20"));
     EXPECT_TRUE(window->isVisible());
+
+    document->setWindowModified(false);
+    questions.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(questions.empty()) << "nothing to lose, nothing asked";
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, TheTitleNamesTheConfigurationAndMarksItsChanges) {
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    EXPECT_EQ(window->windowTitle(), GetText("9070") + "[*]");
+    EXPECT_FALSE(window->isWindowModified());
+
+    fileAnswers = {deliveredPath("demo.cfg")};
+    window->MenuItem("mnuFileOpen")->trigger();
+    EXPECT_EQ(window->windowTitle(), "demo.cfg[*]");
+    EXPECT_FALSE(window->isWindowModified());
+
+    window->Session().Configuration().setTexteStandard(0, "CHANGED");
+    window->Session().ConfigurationEdited();
+    EXPECT_TRUE(window->isWindowModified());
+
+    fileAnswers = {dataPath("north")};  // saved as north.cfg
+    window->MenuItem("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(window->windowTitle(), "north.cfg[*]");
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(MainWindow, ClosingIsRefusedWhileTheEventMonitorIsTheActiveChild) {
@@ -200,21 +267,20 @@ TEST_F(MainWindow, ClosingSavesTheRecentFiles) {
     EXPECT_EQ(GetIniParam("MRU", "1", ""), "/configs/north.cfg");
 }
 
-TEST_F(MainWindow, HelpIsOfferedOnlyWhenItsFileExists) {
+TEST_F(MainWindow, HelpIsFoundInTheDataFolderThenBesideTheProgram) {
     auto window = makeWindow();
     window->Nationality();
-    EXPECT_EQ(window->HelpFile(), dataPath(GetText("1")));
+    EXPECT_EQ(window->HelpFile(), dataPath(GetText("1"))) << "a copy in the data folder comes first";
     for (const char* item : {"mnuHelpSummary", "mnuHelpIndex", "mnuHelpFind", "mnuHelpSep1"})
         EXPECT_TRUE(window->MenuItem(item)->isVisible()) << item;
     EXPECT_TRUE(window->ToolbarButton("mnuHelpIndex")->isVisible());
 
+    // A data folder that holds the databases only: the guide installed with the program.
     ASSERT_TRUE(QFile::remove(dataPath(GetText("1"))));
     window->Nationality();
-    EXPECT_EQ(window->HelpFile(), "");
+    EXPECT_EQ(window->HelpFile(), deliveredPath(GetText("1")));
     for (const char* item : {"mnuHelpSummary", "mnuHelpIndex", "mnuHelpFind", "mnuHelpSep1"})
-        EXPECT_FALSE(window->MenuItem(item)->isVisible()) << item;
-    EXPECT_FALSE(window->ToolbarButton("mnuHelpIndex")->isVisible());
-    EXPECT_TRUE(window->MenuItem("mnuHelpAbout")->isVisible());
+        EXPECT_TRUE(window->MenuItem(item)->isVisible()) << item;
 }
 
 TEST_F(MainWindow, HelpShowsTheGuideAtItsIndexAndFindsWords) {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ConfigDiff.h"
+#include "ConfigTransfer.h"
 #include "Global.h"
 #include "MainWindowFixture.h"
 #include "TavoComCtrl.h"
@@ -82,6 +84,7 @@ TEST_F(SimulatedUnit, AFileReopenedFromTheRecentFilesGoesBackToTheUnit) {
 
     window->MenuItem("mnuFileMRU_1")->trigger();
     ASSERT_EQ(window->Session().Configuration().Filename(), saved);
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};  // write, then no read-back
     window->MenuItem("mnuVigilWrite")->trigger();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 
@@ -284,6 +287,76 @@ TEST_F(SimulatedUnit, TheHistoryViewerOpensOnTheUnitsHistoryAndOnAHistoryFile) {
     EXPECT_FALSE(window->Toolbar()->isHidden());
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_TRUE(errors.empty());
+}
+
+// What the unit holds now, read in a separate image on the session's link.
+VigilMemClass UnitContent(TavoSession& session) {
+    VigilMemClass image(&session.Link());
+    EXPECT_EQ(image.ReadFromVigil(1), 0);
+    return image;
+}
+
+TEST_F(SimulatedUnit, WritingANewConfigurationWarnsAndWritesNothingUnlessConfirmed) {
+    auto window = loggedInWindow();
+    window->MenuItem("mnuFileNew")->trigger();
+    window->MenuItem("mnuVigilWrite")->trigger();  // the question keeps its default answer: No
+
+    ASSERT_EQ(questions.size(), 1u);
+    const QString& text = questions[0].text;
+    EXPECT_TRUE(text.startsWith(GetText("9040").arg(1))) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetText("9043"))) << "the source";
+    EXPECT_TRUE(text.contains(GetText("9045"))) << "the warning about an empty configuration";
+    EXPECT_TRUE(text.contains(GetText("9049").arg(ConfigTransfer::ObjectsToWrite(VigilMemClass()))))
+        << "no read in this session: the count of objects";
+    EXPECT_EQ(questions[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(questions[0].defaultAnswer, MsgAnswer::No);
+
+    // A new configuration that was given content is no empty one.
+    window->Session().Configuration().setTexteStandard(0, "ONLY ONE");
+    window->MenuItem("mnuVigilWrite")->trigger();  // answered No again
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[1].text.contains(GetText("9043")));
+    EXPECT_FALSE(questions[1].text.contains(GetText("9045"))) << questions[1].text.toStdString();
+
+    VigilMemClass demo;
+    ASSERT_EQ(demo.ReadFromFile(deliveredPath("demo.cfg")), 0);
+    EXPECT_TRUE(ConfigDiff::Compare(demo, UnitContent(window->Session())).empty()) << "the unit is untouched";
+}
+
+TEST_F(SimulatedUnit, WritingAfterAReadSummarisesTheChangesAndVerifiesOnRequest) {
+    auto window = loggedInWindow();
+    window->MenuItem("mnuVigilRead")->trigger();
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    VigilMemClass& conf = window->Session().Configuration();
+    conf.setTexteStandard(0, "CHANGED");
+    conf.setTexteStandard(1, "CHANGED TOO");
+    conf.setModuleType(39, 4);
+    conf.setModified(true);
+
+    questions.clear();
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::Yes};  // write, then read back
+    window->MenuItem("mnuVigilWrite")->trigger();
+
+    ASSERT_EQ(questions.size(), 2u) << "the write, then the read-back";
+    ASSERT_EQ(messages.size(), 1u) << "the read-back's result";
+    const QString& text = questions[0].text;
+    EXPECT_TRUE(text.contains(GetText("9042").left(GetText("9042").indexOf('%')))) << text.toStdString();
+    EXPECT_TRUE(text.contains(GetText("9044"))) << "changed since the read";
+    EXPECT_FALSE(text.contains(GetText("9045")));
+    EXPECT_TRUE(text.contains(QString("%1: 2").arg(GetText("9054")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("%1: 1").arg(GetText("9052")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(GetText("9055"))) << "the mirrors do not change";
+    EXPECT_EQ(questions[1].text, GetText("9060"));
+    EXPECT_EQ(messages[0].text, GetText("9061"));
+    EXPECT_EQ(UnitContent(window->Session()).TexteStandard(1), "CHANGED TOO");
+
+
+    questions.clear();
+    questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};
+    window->MenuItem("mnuVigilWrite")->trigger();  // the unit now holds what was written
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[0].text.contains(GetText("9047").left(GetText("9047").indexOf('%'))))
+        << questions[0].text.toStdString();
 }
 
 }  // namespace

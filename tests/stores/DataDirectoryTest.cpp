@@ -64,6 +64,26 @@ TEST_F(DataDirectoryTest, OptionComesFirstThenEnvironment) {
     EXPECT_FALSE(QFile::exists(root_.filePath("env/tavo1.dat")));
 }
 
+TEST_F(DataDirectoryTest, AChosenFolderIsSeededOnlyWhenItHoldsNothing) {
+    const QStringList installed = Inputs().installedDirs;
+    const QString absent = root_.filePath("new/data");
+    EXPECT_TRUE(DataDirectory::SeedIfEmpty(absent, installed));
+    EXPECT_EQ(readFile(absent + "/tavo1.dat"), "installed texts");
+    EXPECT_EQ(readFile(absent + "/tavo2.dat"), "installed settings");
+
+    const QString empty = root_.filePath("empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    EXPECT_TRUE(DataDirectory::SeedIfEmpty(empty, installed));
+    EXPECT_EQ(readFile(empty + "/tavo2.dat"), "installed settings");
+
+    // A folder with anything in it is the user's: a missing database stays missing (and is reported).
+    const QString used = root_.filePath("used");
+    ASSERT_TRUE(QDir().mkpath(used));
+    writeFile(used + "/tavo.ini", "[General]\n");
+    EXPECT_FALSE(DataDirectory::SeedIfEmpty(used, installed));
+    EXPECT_FALSE(QFile::exists(used + "/tavo1.dat"));
+}
+
 TEST_F(DataDirectoryTest, WritableProgramFolderIsTheDataFolder) {
     EXPECT_EQ(DataDirectory::Choose(Inputs()), program_);
     EXPECT_FALSE(QFile::exists(home_ + "/.local/share/tavo"));

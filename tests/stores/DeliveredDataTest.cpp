@@ -83,7 +83,7 @@ TEST_F(DeliveredData, OffersEnglishAndFrenchAfterTheDefaultColumn) {
     EXPECT_EQ(GetText("10100"), "The central unit does not answer.");
     SetCurrentLanguage("Français");
     EXPECT_EQ(GetText("10100"), "La centrale ne répond pas.");
-    EXPECT_EQ(GetText("1"), "tavo-help.html");
+    EXPECT_EQ(GetText("1"), "tavo-help.fr.html") << "each language names its own guide";
     EXPECT_TRUE(reports_.empty());
 }
 
