@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DataDirectory.h"
+#include "DialogPlacement.h"
 #include "GeneralSettings.h"
 #include "Global.h"
 #include "QtMessageBoxes.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         DataDirectory::SetOverride(parser.value(dataDir));
     DataDirectory::SeedChosenFolderIfEmpty();
     InstallQtMessageBoxes();
+    InstallDialogPlacement(app);
     ToolbarImages::ChooseIconTheme();
 
     QString devicePath = parser.value(device);

@@ -391,9 +391,14 @@ bool wConfigPc::applyPasswordPage(int page) {
     const int first = firstBoxOf(page);
     const bool allEmpty = txtPassword[first]->text().isEmpty() && txtPassword[first + 1]->text().isEmpty() &&
                           txtPassword[first + 2]->text().isEmpty();
-    if (!allEmpty)
-        StorePassword(tagOfPasswordPage(page), txtPassword[first + 1]->text());
+    const QString typedNew = txtPassword[first + 1]->text();
     for (int j = 0; j < 3; ++j) txtPassword[first + j]->clear();
+    if (allEmpty)
+        return true;
+    // The stored settings say whether the change took: a tag without its row stores nothing.
+    if (!StorePassword(tagOfPasswordPage(page), typedNew))
+        throw RunTimeError(ErrNo::InvalidCall, "wConfigPc.ApplyPassword", "the password tag has no row");
+    ShowMessage(this, GetText("1192"), QMessageBox::Information);
     return true;
 }
 

@@ -322,6 +322,7 @@ void wMain::Nationality() {
         }
         applyHelpAvailability();
         showDocumentTitle();
+        session_->RecentFiles().setErrorMsg(GetText("9090"));
     } catch (const std::exception& e) {
         SetCurrentLanguage(QString());
         ReportError("wMain.Nationality", ErrorNumberOf(e));

@@ -57,14 +57,14 @@ TEST_F(ConfigPcTest, PasswordPages) {
         const char* oldText;
         const char* newText;
         const char* confirmation;
-        const char* message;      // text number shown, "" for none
+        const char* message;      // text number shown, "" for none; 1192 confirms a change
         int tag;                  // the level's tag
         const char* storedAfter;  // the password the tag holds afterwards
     };
     const Case cases[] = {
         {"all empty: nothing stored", 2, "", "", "", "", 11, "conf"},
-        {"right old, confirmed new", 2, "conf", "new2", "new2", "", 11, "new2"},
-        {"no stored password, empty old", 3, "", "op", "op", "", 12, "op"},
+        {"right old, confirmed new", 2, "conf", "new2", "new2", "1192", 11, "new2"},
+        {"no stored password, empty old", 3, "", "op", "op", "1192", 12, "op"},
         {"wrong old", 4, "nope", "x", "x", "1190", 13, "trans"},
         {"empty old against a stored one", 4, "", "x", "x", "1190", 13, "trans"},
         {"new and confirmation differ", 2, "conf", "a", "b", "1191", 11, "conf"},
@@ -79,12 +79,12 @@ TEST_F(ConfigPcTest, PasswordPages) {
         typePasswords(window, c.page, c.oldText, c.newText, c.confirmation);
         QTest::mouseClick(window.cmdButtons[1], Qt::LeftButton);  // OK
 
-        const bool fails = *c.message != '\0';
+        const bool fails = *c.message != '\0' && QString(c.message) != "1192";
         EXPECT_EQ(window.isVisible(), fails) << c.name;
-        if (fails) {
+        if (*c.message != '\0') {
             ASSERT_EQ(recorder.messages.size(), 1u) << c.name;
             EXPECT_EQ(recorder.messages[0].text, GetText(c.message)) << c.name;
-            EXPECT_EQ(recorder.messages[0].icon, QMessageBox::Critical) << c.name;
+            EXPECT_EQ(recorder.messages[0].icon, fails ? QMessageBox::Critical : QMessageBox::Information) << c.name;
         } else {
             EXPECT_TRUE(recorder.messages.empty()) << c.name;
         }

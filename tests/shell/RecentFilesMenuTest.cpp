@@ -132,7 +132,7 @@ TEST_F(RecentFilesMenu, AMissingFileIsToldAndRemovedAndTheSeparatorHides) {
     ASSERT_TRUE(window->MenuItem("mnuFileSepMRU")->isVisible());
     window->MenuItem("mnuFileMRU_1")->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, window->Session().RecentFiles().ErrorMsg().replace("*", gone));
+    EXPECT_EQ(messages[0].text, GetText("9090").replace("*", gone)) << "in the session's language";
     EXPECT_EQ(window->Session().RecentFiles().Count(), 0);
     EXPECT_EQ(window->MenuItem("mnuFileMRU_1"), nullptr);
     EXPECT_FALSE(window->MenuItem("mnuFileSepMRU")->isVisible());

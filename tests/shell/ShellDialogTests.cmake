@@ -3,6 +3,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 tavo_add_test(NAME shell_dialog_tests LABEL gui
   SOURCES GuiTestMain.cpp GuiTestSupport.cpp GuiTestSupport.h NationalityTest.cpp SmallDialogsTest.cpp
+          DialogPlacementTest.cpp
           ConfigPcTest.cpp ProgressTest.cpp
   LIBS tavo_shell_windows vigil_sim link_test_support Qt6::Test)
 add_dependencies(shell_dialog_tests tavo_text_database tavo_settings_database)
