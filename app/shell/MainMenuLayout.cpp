@@ -72,8 +72,6 @@ const QStringList& WindowsNotBuiltYet() {
         "mnuFilePreview",        // configuration preview
         "mnuFilePrint",          // configuration report, print settings
         "mnuFilePrintSetup",     // print settings
-        "mnuMaintHistRead",      // history viewer, unit mode
-        "mnuMaintHistFichier",   // history viewer, file mode
     };
     return items;
 }
