@@ -28,3 +28,27 @@ void RequireArgCount(const QStringList& args, int min, int max, const QString& u
 bool TakeFlag(QStringList& args, const QString& flag) {
     return args.removeAll(flag) > 0;
 }
+
+std::optional<QString> TakeOption(QStringList& args, const QString& name, const QString& usage) {
+    std::optional<QString> value;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == name) {
+            if (i + 1 >= args.size())
+                throw CliError::usage(name + " expects a value (usage: " + usage + ")");
+            value = args[i + 1];
+            args.remove(i, 2);
+        } else if (args[i].startsWith(name + "=")) {
+            value = args[i].mid(name.size() + 1);
+            args.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    return value;
+}
+
+void RefuseUnknownOptions(const QStringList& args, const QString& usage) {
+    for (const QString& arg : args)
+        if (arg.startsWith("--"))
+            throw CliError::usage("unknown option '" + arg + "' (usage: " + usage + ")");
+}

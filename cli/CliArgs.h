@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // Argument checks shared by the commands. Every failure throws CliError with exit status 64.
 
@@ -15,3 +16,10 @@ void RequireArgCount(const QStringList& args, int min, int max, const QString& u
 
 // Removes every occurrence of a flag ("--wait") from args and tells whether there was one.
 bool TakeFlag(QStringList& args, const QString& flag);
+
+// Removes an option given as "--name VALUE" or "--name=VALUE" from args and returns its value (the last
+// one when it is given twice); nothing when it is absent. A name without its value is a usage error.
+std::optional<QString> TakeOption(QStringList& args, const QString& name, const QString& usage);
+
+// A usage error for the first argument left that looks like an option ("--x").
+void RefuseUnknownOptions(const QStringList& args, const QString& usage);

@@ -6,6 +6,7 @@
 #include "MonitorCommand.h"
 #include "PrintCommands.h"
 #include "SettingsCommand.h"
+#include "UnitHistoryCommand.h"
 
 // The command table of tavo-cli. A new command joins by adding its rows here (its own file holds the
 // functions); the parser and the runner need no change.
@@ -23,6 +24,7 @@ const std::vector<CliCommand>& CliCommands() {
         rows.push_back(ModuleSettingsCliCommand());
 
         // Supervision: unit-history [FILE], monitor [--ticks N] [--history-dir DIR] [--period 0/1/2].
+        rows.push_back(UnitHistoryCliCommand());
         rows.push_back(MonitorCliCommand());
 
         // Modules: module-status MODULE, module-scan.

@@ -68,10 +68,7 @@ const std::vector<StatusPanelDef>& MainStatusPanels() {
 }
 
 const QStringList& WindowsNotBuiltYet() {
-    static const QStringList items = {
-        "mnuMaintHistRead",      // history viewer, unit mode
-        "mnuMaintHistFichier",   // history viewer, file mode
-    };
+    static const QStringList items = {};
     return items;
 }
 

@@ -153,6 +153,9 @@ void wMain::buildStatusBar() {
         } else {
             if (def.key == "SepEvents")
                 panel->setFrameStyle(QFrame::NoFrame);
+            // The event panels show only while a history viewer is open (it shows and hides them).
+            if (def.key == "SepEvents" || def.key == "LblEvents" || def.key == "NbrEvents")
+                panel->hide();
             if (def.key == "NbrEvents" || def.key == "GestNum")
                 panel->setMinimumWidth(40);
             panel->setAlignment(Qt::AlignCenter);

@@ -122,6 +122,8 @@ public:
     void mnuMaintAffectModule_Click();
     void mnuConfigUsine_Click();
     void mnuMaintCommModule_Click();
+    void mnuMaintHistRead_Click();
+    void mnuMaintHistFichier_Click();
     void mnuHelpSummary_Click();
     void mnuHelpIndex_Click();
     void mnuHelpFind_Click();
@@ -134,7 +136,8 @@ public:
     void AskAfterEdit();
 
     // Opens a file given to the program (tavo FILE): a configuration file (.cfg) becomes the current
-    // configuration. False, after telling the user, for a file it cannot open.
+    // configuration, a history file (.his) opens in the history viewer. False, after telling the user,
+    // for a file it cannot open.
     bool OpenDocument(const QString& path);
 
     // Redraws the configuration preview with the session's image when that window is open; nothing

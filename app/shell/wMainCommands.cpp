@@ -33,6 +33,7 @@
 #include "wConfigPc.h"
 #include "wEtatModule.h"
 #include "wHelp.h"
+#include "wHistoFile.h"
 #include "wListeModules.h"
 #include "wMain.h"
 #include "wMaintenance.h"
@@ -63,6 +64,8 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuMaintAffectModule", &wMain::mnuMaintAffectModule_Click},
         {"mnuConfigUsine", &wMain::mnuConfigUsine_Click},
         {"mnuMaintCommModule", &wMain::mnuMaintCommModule_Click},
+        {"mnuMaintHistRead", &wMain::mnuMaintHistRead_Click},
+        {"mnuMaintHistFichier", &wMain::mnuMaintHistFichier_Click},
     };
     return table;
 }
@@ -449,6 +452,25 @@ void wMain::mnuMaintCommModule_Click() {
     });
 }
 
+// The history viewer on the unit's own history: the unit it reads is chosen first; whether it
+// answers, the viewer finds out itself.
+void wMain::mnuMaintHistRead_Click() {
+    TrappedCall("wMain.mnuMaintHistRead_Click", [&] {
+        if (!VerifVigil("1"))
+            return;
+        wHistoFile* viewer = wHistoFile::Open(*session_, *this, wHistoFile::Mode::Unit);
+        viewer->VerifVigil = [this](const QString& proposal) { return VerifVigil(proposal); };
+        viewer->mnuHistVigilRead_Click();
+    });
+}
+
+// The history viewer on a history file of the PC, chosen at once.
+void wMain::mnuMaintHistFichier_Click() {
+    TrappedCall("wMain.mnuMaintHistFichier_Click", [&] {
+        wHistoFile::Open(*session_, *this, wHistoFile::Mode::File)->mnuFileOpen_Click();
+    });
+}
+
 void wMain::showHelp(void (wHelp::*entryPoint)()) {
     // Help errors are ignored: the help window is a convenience.
     try {
@@ -492,8 +514,11 @@ void wMain::mnuHelpCopyPicture_Click() {
 
 bool wMain::OpenDocument(const QString& path) {
     return Trapped("wMain.OpenDocument", false, [&] {
-        if (QFileInfo(path).suffix().compare("cfg", Qt::CaseInsensitive) == 0)
+        const QString suffix = QFileInfo(path).suffix();
+        if (suffix.compare("cfg", Qt::CaseInsensitive) == 0)
             return openConfigurationFile(QFileInfo(path).absoluteFilePath());
+        if (suffix.compare("his", Qt::CaseInsensitive) == 0)
+            return wHistoFile::Open(*session_, *this, wHistoFile::Mode::File)->OpenFile(QFileInfo(path).absoluteFilePath());
         MsgBox(QString("%1\n%2").arg(GetText("9003"), path), MsgIcon::Exclamation);
         return false;
     });

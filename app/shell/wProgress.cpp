@@ -15,6 +15,7 @@
 #include "Nationality.h"
 #include "UserMessage.h"
 #include "TavoComCtrl.h"
+#include "UnitWorker.h"
 #include "VigilMemClass.h"
 #include "WindowControls.h"
 
@@ -53,8 +54,7 @@ wProgress::wProgress(QWidget* parent)
 }
 
 wProgress::~wProgress() {
-    if (worker_.joinable())
-        worker_.join();
+    ownWorker_.reset();  // waits for a transfer still running on it
     if (running_)
         connectProgress(false);
 }
@@ -66,15 +66,12 @@ void wProgress::Nationality() {
 void wProgress::tmrStart_Timer() {
     TrappedCall("wProgress.tmrStart_Timer", [&] {
         tmrStart->stop();
-        if (Action == 0)
-            lblPrompt->setText(GetText("10108"));
-        if (Action == 1)
-            lblPrompt->setText(GetText("10109"));
+        lblPrompt->setText(Prompt());
         if (refusedImage()) {
             done(Accepted);
             return;
         }
-        cmdCancel->setVisible(Action == 0);
+        cmdCancel->setVisible(Cancellable());
         startTransfer();
     });
 }
@@ -91,28 +88,43 @@ bool wProgress::refusedImage() {
     return true;
 }
 
+QString wProgress::Prompt() const {
+    if (Action == 0)
+        return GetText("10108");
+    if (Action == 1)
+        return GetText("10109");
+    return QString();
+}
+
+bool wProgress::Cancellable() const {
+    return Action == 0;
+}
+
+void wProgress::Cancel() {
+    if (mclsConf && mclsConf->Link())
+        mclsConf->Link()->Abort();
+}
+
 void wProgress::cmdCancel_Click() {
     TrappedCall("wProgress.cmdCancel_Click", [&] {
         cmdCancel->setEnabled(false);
-        if (mclsConf && mclsConf->Link())
-            mclsConf->Link()->Abort();
+        Cancel();
     });
 }
 
+// An error raised by the transfer is reported by the worker under the dialog's name; the transfer
+// then ends without a result of its own (and did not complete).
 void wProgress::startTransfer() {
     running_ = true;
     connectProgress(true);
-    worker_ = std::thread([this] {
-        int32_t result = 0;
-        long errorNumber = 0;
-        try {
-            result = Transfer(outcome_);
-        } catch (const std::exception& e) {
-            errorNumber = ErrorNumberOf(e);
-        }
-        QMetaObject::invokeMethod(
-            this, [this, result, errorNumber] { transferEnded(result, errorNumber); }, Qt::QueuedConnection);
-    });
+    UnitWorker* worker = Worker;
+    if (!worker) {
+        ownWorker_ = std::make_unique<UnitWorker>();
+        worker = ownWorker_.get();
+    }
+    worker->Post(
+        "wProgress.tmrStart_Timer", [this] { return Transfer(outcome_); },
+        [this](int32_t result) { transferEnded(result); }, [this] { transferEnded(0); });
 }
 
 int32_t wProgress::Transfer(TransferOutcome& outcome) {
@@ -121,7 +133,7 @@ int32_t wProgress::Transfer(TransferOutcome& outcome) {
     return Action == 0 ? mclsConf->ReadFromVigil(nSlave, &outcome) : mclsConf->SaveToVigil(nSlave, &outcome);
 }
 
-QString wProgress::failureText(int32_t result) const {
+QString wProgress::FailureText(int32_t result) const {
     QStringList lines;
     if (result != 0)
         lines << QString("%1 (%2)").arg(GetText("10100")).arg(result);
@@ -130,18 +142,14 @@ QString wProgress::failureText(int32_t result) const {
     return lines.join('\n');
 }
 
-void wProgress::transferEnded(int32_t result, long errorNumber) {
-    if (worker_.joinable())
-        worker_.join();
+void wProgress::transferEnded(int32_t result) {
     connectProgress(false);
     running_ = false;
     result_ = result;
-    if (errorNumber != 0)
-        ReportError("wProgress.tmrStart_Timer", errorNumber);
     cmdCancel->hide();
     if (result != 0)
         lblPrompt->setText(GetText("10109"));
-    if (const QString text = failureText(result); !text.isEmpty())
+    if (const QString text = FailureText(result); !text.isEmpty())
         ShowMessage(this, text, QMessageBox::NoIcon);
     done(Accepted);
 }

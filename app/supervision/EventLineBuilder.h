@@ -34,6 +34,15 @@ public:
     // when the channel has no special text.
     std::optional<QString> ScribeField(int module, int channel) const;
 
+    // The two texts that label a channel: its library text TexteStandard(ScribStdText - 1) and its
+    // special text ScribTexte(ScribSpeText); nothing when the channel has no special text (ScribSpeText
+    // below 1, or no configuration).
+    struct ScribeTexts {
+        QString library;
+        QString special;
+    };
+    std::optional<ScribeTexts> ChannelTexts(int module, int channel) const;
+
     // The event text of a code.
     QString EventText(uint8_t code) const;
 
@@ -47,3 +56,5 @@ private:
 // tabs in a row give an empty field; a field enclosed in double quotes loses them); missing fields
 // are empty and fields beyond the sixth are dropped.
 std::array<QString, EventColumns::Fields> SplitEventLine(const QString& line);
+// The same fields as views into `line` (for a reader of many lines that keeps texts it has seen once).
+std::array<QStringView, EventColumns::Fields> SplitEventLineViews(QStringView line);

@@ -10,7 +10,7 @@
 
 namespace EventListView {
 
-QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableModel* model) {
+QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableModel* model, SortHandler sort) {
     auto* view = new QTreeView(parent);
     view->setObjectName(name);
     view->setProperty("tag", toolTipTag);
@@ -26,13 +26,24 @@ QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableM
     QHeaderView* header = view->header();
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
-    QObject::connect(header, &QHeaderView::sectionClicked, view, [view, model](int column) {
+    QObject::connect(header, &QHeaderView::sectionClicked, view, [view, model, sort](int column) {
+        if (sort) {
+            sort(column);
+            return;
+        }
         SortList(*model, column);
-        const int shown = model->SortColumn() == EventColumns::SortKey ? EventColumns::DateTime : model->SortColumn();
-        view->header()->setSortIndicatorShown(true);
-        view->header()->setSortIndicator(shown, model->SortOrder());
+        ShowSortIndicator(view, *model);
     });
     return view;
+}
+
+void ShowSortIndicator(QTreeView* view, const EventTableModel& model) {
+    QHeaderView* header = view->header();
+    header->setSortIndicatorShown(model.Sorted());
+    if (!model.Sorted())
+        return;
+    const int shown = model.SortColumn() == EventColumns::SortKey ? EventColumns::DateTime : model.SortColumn();
+    header->setSortIndicator(shown, model.SortOrder());
 }
 
 int TwipsToPixels(const QWidget* widget, int twips) {

@@ -14,6 +14,10 @@ bool before(const EventRow::Columns& a, const EventRow::Columns& b, int column, 
     return order == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
+// Above this many, lines appended to a sorted list go to the end and the list is sorted again (or
+// found in order already) rather than each put in its place.
+constexpr size_t kFewLines = 64;
+
 }  // namespace
 
 EventTableModel::EventTableModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -107,7 +111,7 @@ bool EventTableModel::Add(const QString& key, const EventRow::Columns& columns) 
 void EventTableModel::Append(std::vector<EventRow::Columns> lines) {
     if (lines.empty())
         return;
-    if (sorted_) {
+    if (sorted_ && lines.size() <= kFewLines) {
         for (EventRow::Columns& columns : lines) {
             const int row = insertionRow(columns);
             insertRow(row, EventRow{{}, std::move(columns), 0});
@@ -119,6 +123,34 @@ void EventTableModel::Append(std::vector<EventRow::Columns> lines) {
     rows_.reserve(rows_.size() + lines.size());
     for (EventRow::Columns& columns : lines) rows_.push_back(EventRow{{}, std::move(columns), nextArrival_++});
     endInsertRows();
+    // A stable sort of the whole list puts every new line after the lines it ties with, as inserting
+    // them one by one would.
+    if (sorted_ && !inOrderFrom(std::max(first - 1, 0)))
+        ApplySort(SortedRows(sortColumn_, sortOrder_), sortColumn_, sortOrder_);
+}
+
+std::vector<EventRow> EventTableModel::NewRows(std::vector<EventRow::Columns> lines) {
+    std::vector<EventRow> rows;
+    rows.reserve(lines.size());
+    for (EventRow::Columns& columns : lines) rows.push_back(EventRow{{}, std::move(columns), 0});
+    return rows;
+}
+
+std::vector<EventRow> EventTableModel::Replace(std::vector<EventRow> rows) {
+    beginResetModel();
+    rows_.swap(rows);
+    rowOfKey_.clear();
+    for (EventRow& line : rows_) line.added = nextArrival_++;
+    reindexFrom(0);
+    endResetModel();
+    return rows;
+}
+
+bool EventTableModel::inOrderFrom(int row) const {
+    for (size_t i = size_t(row) + 1; i < rows_.size(); ++i)
+        if (before(rows_[i].columns, rows_[i - 1].columns, sortColumn_, sortOrder_))
+            return false;
+    return true;
 }
 
 bool EventTableModel::Remove(const QString& key) {
@@ -149,16 +181,47 @@ void EventTableModel::Clear() {
 void EventTableModel::SortBy(int column, Qt::SortOrder order) {
     if (column < 0 || column >= EventColumns::Count)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList persistent = persistentIndexList();
-    QHash<quint64, int> oldRows;  // the row of each line before the sort, by its arrival number
-    for (size_t i = 0; i < rows_.size(); ++i) oldRows.insert(rows_[i].added, int(i));
-    std::stable_sort(rows_.begin(), rows_.end(), [column, order](const EventRow& a, const EventRow& b) {
-        return before(a.columns, b.columns, column, order);
+    ApplySort(SortedRows(column, order), column, order);
+}
+
+std::vector<int> EventTableModel::SortedRows(int column, Qt::SortOrder order) const {
+    std::vector<int> rows(rows_.size());
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = int(i);
+    if (column < 0 || column >= EventColumns::Count)
+        return rows;
+    std::stable_sort(rows.begin(), rows.end(), [this, column, order](int a, int b) {
+        return before(rows_[size_t(a)].columns, rows_[size_t(b)].columns, column, order);
     });
-    std::vector<int> newRowOfOld(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) newRowOfOld[size_t(oldRows.value(rows_[i].added))] = int(i);
+    return rows;
+}
+
+void EventTableModel::ApplySort(const std::vector<int>& rows, int column, Qt::SortOrder order) {
+    if (column < 0 || column >= EventColumns::Count || rows.size() != rows_.size())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Line rows[i] goes to row i, cycle by cycle, without a second copy of the list.
+    std::vector<int> newRowOfOld(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) newRowOfOld[size_t(rows[i])] = int(i);
+    std::vector<bool> placed(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (placed[i])
+            continue;
+        EventRow first = std::move(rows_[i]);
+        size_t at = i;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = size_t(rows[at]);
+            if (from == i) {
+                rows_[at] = std::move(first);
+                break;
+            }
+            rows_[at] = std::move(rows_[from]);
+            at = from;
+        }
+    }
+    const QModelIndexList persistent = persistentIndexList();
     QModelIndexList after;
+    after.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
         after << this->index(newRowOfOld[size_t(index.row())], index.column());
     changePersistentIndexList(persistent, after);
@@ -168,6 +231,15 @@ void EventTableModel::SortBy(int column, Qt::SortOrder order) {
     sortColumn_ = column;
     sortOrder_ = order;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void EventTableModel::SortLines(std::vector<EventRow::Columns>& lines, int column, Qt::SortOrder order) {
+    if (column < 0 || column >= EventColumns::Count)
+        return;
+    std::stable_sort(lines.begin(), lines.end(), [column, order](const EventRow::Columns& a,
+                                                                 const EventRow::Columns& b) {
+        return before(a, b, column, order);
+    });
 }
 
 QString EventTableModel::RowsText(const std::vector<int>& rows) const {

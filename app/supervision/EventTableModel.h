@@ -47,16 +47,37 @@ public:
 
     // Adds a keyed line; false (and nothing changes) when the key is already there.
     bool Add(const QString& key, const EventRow::Columns& columns);
-    // Adds lines without keys at the end (or, while sorted, each at its place).
+    // Adds lines without keys at the end (or, while sorted, each at its place: a line goes after the
+    // lines it ties with, and lines that tie among themselves keep their order).
     void Append(std::vector<EventRow::Columns> lines);
+    // Replacing every line at once, in two steps, so that the long part can run on a worker over a
+    // large list (a year's history file):
+    //   NewRows   the lines made into list lines (no key), in the same order; it touches no list;
+    //   Replace   the list's lines become `rows`, in their order, as if they had just arrived in it.
+    //             While the list is sorted, `rows` must already be in its order (SortLines).
+    // The list's old lines are given back.
+    static std::vector<EventRow> NewRows(std::vector<EventRow::Columns> lines);
+    std::vector<EventRow> Replace(std::vector<EventRow> rows);
     // Removes the line of a key; false when there is none.
     bool Remove(const QString& key);
     // Removes the line that arrived first.
     void RemoveOldest();
     void Clear();
 
-    // Sorts on `column` in `order` and keeps the list sorted that way.
+    // Sorts on `column` in `order` and keeps the list sorted that way. Stable: lines that tie keep
+    // their order.
     void SortBy(int column, Qt::SortOrder order);
+
+    // SortBy in two steps, so that the long part can run on a worker over a large list:
+    //   SortedRows  the row numbers in the order SortBy would give; it only reads the lines, and may
+    //               run on another thread while nothing changes the list;
+    //   ApplySort   puts the lines in that order (rows as SortedRows gave them for the lines as they
+    //               still are) and keeps the list sorted on `column` in `order`.
+    std::vector<int> SortedRows(int column, Qt::SortOrder order) const;
+    void ApplySort(const std::vector<int>& rows, int column, Qt::SortOrder order);
+
+    // Sorts lines not yet in a list as SortBy would sort them in one (stable).
+    static void SortLines(std::vector<EventRow::Columns>& lines, int column, Qt::SortOrder order);
     bool Sorted() const { return sorted_; }
     int SortColumn() const { return sortColumn_; }
     Qt::SortOrder SortOrder() const { return sortOrder_; }
@@ -66,6 +87,7 @@ public:
 
 private:
     int insertionRow(const EventRow::Columns& columns) const;
+    bool inOrderFrom(int row) const;
     void insertRow(int row, EventRow line);
     void eraseRow(int row);
     void reindexFrom(int row);

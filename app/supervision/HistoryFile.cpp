@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 #include "CodePage.h"
 #include "AtomicFileWriter.h"
@@ -39,29 +42,106 @@ std::optional<HistoryFailure> readBytes(const QString& path, QByteArray& bytes) 
     return failure;
 }
 
-EventRow::Columns columnsOf(const QString& line) {
+// The texts that repeat from line to line (module types, numbers, event and scribe texts) are kept
+// once: a year of events then takes a fraction of the memory its lines would take each on its own,
+// and a text already seen costs no allocation.
+class SharedTexts {
+public:
+    QString Take(QStringView text) {
+        if (text.isEmpty())
+            return QString();
+        const auto it = texts_.find(text);
+        if (it != texts_.end())
+            return *it;
+        return *texts_.insert(text.toString()).first;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> texts_;
+};
+
+EventRow::Columns columnsOf(const QString& line, SharedTexts& shared) {
     EventRow::Columns columns;
-    const auto fields = SplitEventLine(line);
-    for (size_t i = 0; i < fields.size(); ++i) columns[i + 1] = fields[i];
+    const auto fields = SplitEventLineViews(line);
+    columns[EventColumns::DateTime] = fields[0].toString();
+    for (size_t i = 1; i < fields.size(); ++i) columns[i + 1] = shared.Take(fields[i]);
     columns[EventColumns::SortKey] = EventTime::SortKeyOfText(columns[EventColumns::DateTime]);
     return columns;
 }
 
+// A line of code page 1252 in Unicode; a line of ASCII alone (most lines) the quick way.
+QString cp1252Line(QByteArrayView line) {
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? QString::fromLatin1(line) : Cp1252ToUnicode(line.toByteArray());
+}
+
+bool allAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Decoded a piece at a time, so that a large file is never held twice; a piece never ends inside a
+// character (before a continuation byte).
+bool validUtf8(const QByteArray& bytes) {
+    constexpr qsizetype kPiece = 1 << 16;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = std::min(at + kPiece, bytes.size());
+        while (end < bytes.size() && end > at + 1 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+        const QString piece = utf8.decode(QByteArrayView(bytes.constData() + at, end - at));
+        if (utf8.hasError())
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+// Text a character code page 1252 has no byte for (written as "?" there).
+bool fitsCp1252(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return Cp1252ToUnicode(UnicodeToCp1252(text)) == text;
+    return true;
+}
+
 }  // namespace
+
+bool HistoryFileIsUtf8(const QByteArray& bytes) {
+    return !allAscii(bytes) && validUtf8(bytes);
+}
 
 HistoryFileLines ReadHistoryFile(const QString& path) {
     HistoryFileLines result;
     QByteArray bytes;
     if ((result.failure = readBytes(path, bytes)))
         return result;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        result.lines.push_back(columnsOf(Cp1252ToUnicode(line)));
+    const bool utf8 = HistoryFileIsUtf8(bytes);
+    result.lines.reserve(size_t(bytes.count('\n')));
+    SharedTexts shared;
+    // Line by line, the header (the first line) left out.
+    qsizetype start = bytes.indexOf('\n');
+    while (start >= 0 && start < bytes.size()) {
+        ++start;
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end;
+        if (end < 0)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        if (end > start) {
+            const QByteArrayView line(bytes.constData() + start, end - start);
+            result.lines.push_back(
+                columnsOf(utf8 ? QString::fromUtf8(line) : cp1252Line(line), shared));
+        }
+        start = next;
     }
     return result;
 }
@@ -76,13 +156,28 @@ std::optional<HistoryFailure> LoadHistoryFile(const QString& path, EventTableMod
 }
 
 QByteArray HistoryFileBytes(const EventTableModel& list) {
-    QByteArray bytes = UnicodeToCp1252(list.Titles().mid(0, EventColumns::Fields).join('\t')) + "\r\n";
+    const QStringList titles = list.Titles().mid(0, EventColumns::Fields);
+    const bool cp1252 = HistoryListFitsCp1252(list);
+    const auto encode = [cp1252](const QString& line) { return cp1252 ? UnicodeToCp1252(line) : line.toUtf8(); };
+    QByteArray bytes = encode(titles.join('\t')) + "\r\n";
     for (int row = 0; row < list.Count(); ++row) {
         const EventRow::Columns& c = list.Row(row).columns;
-        bytes += UnicodeToCp1252(QStringList(c.begin() + 1, c.end()).join('\t'));
+        bytes += encode(QStringList(c.begin() + 1, c.end()).join('\t'));
         bytes += "\r\n";
     }
     return bytes;
+}
+
+bool HistoryListFitsCp1252(const EventTableModel& list) {
+    const QStringList titles = list.Titles();
+    if (!std::all_of(titles.begin(), titles.end(), fitsCp1252))
+        return false;
+    for (int row = 0; row < list.Count(); ++row) {
+        const EventRow::Columns& c = list.Row(row).columns;
+        if (!std::all_of(c.begin() + 1, c.end(), fitsCp1252))
+            return false;
+    }
+    return true;
 }
 
 std::optional<HistoryFailure> SaveHistoryFile(const QString& path, const EventTableModel& list) {

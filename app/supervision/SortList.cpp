@@ -3,16 +3,18 @@
 #include "EventColumns.h"
 #include "EventTableModel.h"
 
-void SortList(EventTableModel& list, int column) {
+SortChoice NextSort(const EventTableModel& list, int column) {
     if (column < 0 || column >= EventColumns::Count)
-        return;
-    const int previous = list.SortColumn();
+        return {};
     const int sortColumn = EventColumns::Keys()[size_t(column)].toUpper().contains("DATE") ? EventColumns::SortKey
                                                                                            : column;
-    if (sortColumn == previous && list.Sorted()) {
-        list.SortBy(sortColumn,
-                    list.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
-        return;
-    }
-    list.SortBy(sortColumn, Qt::AscendingOrder);
+    if (sortColumn == list.SortColumn() && list.Sorted())
+        return {true, sortColumn, list.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder};
+    return {true, sortColumn, Qt::AscendingOrder};
+}
+
+void SortList(EventTableModel& list, int column) {
+    const SortChoice choice = NextSort(list, column);
+    if (choice.valid)
+        list.SortBy(choice.column, choice.order);
 }

@@ -5,17 +5,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 
 #include "Global.h"
 #include "MainWindowFixture.h"
 #include "TavoSession.h"
 #include "VigilMemClass.h"
+#include "wHistoFile.h"
 #include "wMain.h"
 
 namespace {
@@ -80,6 +84,41 @@ TEST_F(Placement, AConfigurationFileGivenToTheProgramBecomesTheCurrentOne) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.endsWith(dataPath("notes.txt")));
     EXPECT_EQ(window->Session().Configuration().Filename(), path) << "the current file stays";
+}
+
+TEST_F(Placement, AHistoryFileGivenToTheProgramOpensInTheHistoryViewer) {
+    const QString path = dataPath("given.his");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date\tType\tModule\tVoie\tEvent\tText\r\n"
+                   "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tHall\r\n"
+                   "06/03/2008 08:00:00\tKT410\t01\t03\tRestore\t\r\n"
+                   "07/03/2008 09:15:00\tKT610\t02\t01\tFault\t\r\n");
+    }
+    auto window = makeWindow();
+    ASSERT_TRUE(loadLoggedIn(*window));
+    const QString configuration = window->Session().Configuration().Filename();
+    ASSERT_TRUE(window->OpenDocument(path));
+    auto* viewer = window->findChild<wHistoFile*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->WindowMode(), wHistoFile::Mode::File);
+    EXPECT_FALSE(viewer->mnuHistVigil->menuAction()->isVisible()) << "no unit menu for a file";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->List().Count() == 3 && !viewer->Busy(); }, 10000));
+    EXPECT_TRUE(fileBoxes.empty()) << "the file given is opened, none is asked";
+    EXPECT_EQ(viewer->windowTitle(), "given.his");
+    EXPECT_EQ(viewer->List().Row(0).columns[6], "Hall");
+    EXPECT_EQ(window->PanelText("Prompt"), path);
+    EXPECT_EQ(window->PanelText("NbrEvents"), "3");
+    EXPECT_EQ(window->Session().Configuration().Filename(), configuration) << "the configuration is not touched";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(errors.empty());
+
+    // The suffix decides, whatever its case.
+    const QString upper = dataPath("OTHER.HIS");
+    ASSERT_TRUE(QFile::copy(path, upper));
+    ASSERT_TRUE(window->OpenDocument(upper));
+    EXPECT_EQ(window->findChildren<wHistoFile*>().size(), 2);
 }
 
 TEST_F(Placement, CopyWindowPicturePutsTheActiveWindowOnTheClipboard) {

@@ -1,7 +1,11 @@
 // Reading and writing the configuration through the menus, against the simulated unit on a
 // pseudo-terminal.
 #include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,6 +20,7 @@
 #include "UnitCheck.h"
 #include "VigilMemClass.h"
 #include "VigilSimulator.h"
+#include "wHistoFile.h"
 
 namespace {
 
@@ -215,6 +220,73 @@ TEST_F(SimulatedUnit, AMissingDeviceGivesOneMessagePerFailureNamingIt) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(GetText("10100")));
     EXPECT_TRUE(messages[0].text.contains("/dev/tavo-no-such-device")) << messages[0].text.toStdString();
+}
+
+// The history viewer from the Maintenance menu: the unit's own history (the unit number asked first),
+// then a history file of the PC beside it. The event panels show while a viewer is open and the
+// toolbar comes back when the last one closes.
+TEST_F(SimulatedUnit, TheHistoryViewerOpensOnTheUnitsHistoryAndOnAHistoryFile) {
+    for (int channel = 1; channel <= 3; ++channel) simulator->AddEvent(1, channel, 0xF2, 1);
+    auto window = loggedInWindow();
+    for (const char* item : {"mnuMaintHistRead", "mnuMaintHistFichier"}) {
+        EXPECT_TRUE(window->MenuEnable(item)) << item;
+        EXPECT_TRUE(window->MenuItem(item)->isEnabled()) << item;
+    }
+    EXPECT_TRUE(window->ToolbarButton("mnuMaintHistRead")->isEnabled());
+    const char* const eventPanels[] = {"sbrStatus_SepEvents", "sbrStatus_LblEvents", "sbrStatus_NbrEvents"};
+    for (const char* panel : eventPanels) EXPECT_TRUE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
+    const QString promptBefore = window->PanelText("Prompt");
+
+    window->MenuItem("mnuMaintHistRead")->trigger();
+    ASSERT_EQ(inputs.size(), 1u) << "the unit number is asked first";
+    auto* unitViewer = window->findChild<wHistoFile*>();
+    ASSERT_NE(unitViewer, nullptr);
+    EXPECT_EQ(unitViewer->WindowMode(), wHistoFile::Mode::Unit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unitViewer->List().Count() == 3 && !unitViewer->Busy(); }, 20000));
+    EXPECT_EQ(window->PanelText("NbrEvents"), "3");
+    EXPECT_EQ(window->PanelText("Prompt"), "Vigil");
+    for (const char* panel : eventPanels) EXPECT_FALSE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
+    EXPECT_TRUE(window->Toolbar()->isHidden());
+
+    const QString path = dataPath("week.his");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date\tType\tModule\tVoie\tEvent\tText\r\n"
+                   "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\t\r\n"
+                   "06/03/2008 08:00:00\tKT410\t01\t03\tRestore\t\r\n");
+    }
+    fileAnswers = {path};
+    window->MenuItem("mnuMaintHistFichier")->trigger();
+    ASSERT_EQ(fileBoxes.size(), 1u) << "the file is asked at once";
+    wHistoFile* fileViewer = nullptr;
+    for (wHistoFile* viewer : window->findChildren<wHistoFile*>())
+        if (viewer != unitViewer)
+            fileViewer = viewer;
+    ASSERT_NE(fileViewer, nullptr);
+    EXPECT_EQ(fileViewer->WindowMode(), wHistoFile::Mode::File);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileViewer->List().Count() == 2 && !fileViewer->Busy(); }, 10000));
+    EXPECT_EQ(window->PanelText("NbrEvents"), "2");
+    EXPECT_EQ(window->PanelText("Prompt"), path);
+    EXPECT_EQ(window->MdiArea()->activeSubWindow()->widget(), fileViewer);
+
+    // The count follows the viewer the user works in.
+    window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(unitViewer->parentWidget()));
+    EXPECT_EQ(window->PanelText("NbrEvents"), "3");
+
+    fileViewer->mnuFileCloseHisto_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->PanelText("Prompt"), "Vigil") << "the prompt of before the file viewer";
+    for (const char* panel : eventPanels) EXPECT_FALSE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
+    EXPECT_TRUE(window->Toolbar()->isHidden()) << "a viewer is still open";
+    unitViewer->mnuFileCloseHisto_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->findChild<wHistoFile*>(), nullptr);
+    EXPECT_EQ(window->PanelText("Prompt"), promptBefore);
+    for (const char* panel : eventPanels) EXPECT_TRUE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
+    EXPECT_FALSE(window->Toolbar()->isHidden());
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_TRUE(errors.empty());
 }
 
 // What the unit holds now, read in a separate image on the session's link.

@@ -210,6 +210,46 @@ TEST_F(HistoryFiles, ASavedListLoadsBackIntoTheSameLines) {
     EXPECT_EQ(again.Row(2).columns[5], "Fault");
 }
 
+TEST_F(HistoryFiles, AFileInUtf8IsReadAsUtf8) {
+    struct Case {
+        const char* what;
+        QByteArray line;
+        QString event;
+    };
+    const Case cases[] = {
+        {"code page 1252 accents", "x\tKT410\t\t\tD\xe9" "faut \x80\r\n", QString::fromUtf8("Défaut €")},
+        {"UTF-8 accents", "x\tKT410\t\t\tD\xc3\xa9" "faut \xe2\x82\xac\r\n", QString::fromUtf8("Défaut €")},
+        {"UTF-8 with bytes code page 1252 has no character for", "x\tKT410\t\t\t\xc5\x81\xc3\x93" "D\xc5\xb9\r\n",
+         QString::fromUtf8("ŁÓDŹ")},
+        {"ASCII", "x\tKT410\t\t\tFault\r\n", "Fault"},
+        {"code page 1252 whose accents make no UTF-8", "x\tKT410\t\t\t\xc3\xa9t\xe9\r\n", QString::fromUtf8("Ã©té")},
+    };
+    for (const Case& c : cases) {
+        put(path("c.his"), "header\r\n" + c.line);
+        EventTableModel list;
+        ASSERT_FALSE(LoadHistoryFile(path("c.his"), list)) << c.what;
+        ASSERT_EQ(list.Count(), 1) << c.what;
+        EXPECT_EQ(list.Row(0).columns[5], c.event) << c.what;
+    }
+}
+
+TEST_F(HistoryFiles, AListWithCharactersCodePage1252LacksIsSavedInUtf8) {
+    EventTableModel list;
+    list.setTitles(kHeader.split('\t'));
+    list.Append({EventRow::Columns{"", "05/03/2008 14:30:15", "KT410", "01", "02", QString::fromUtf8("Café"), ""}});
+    ASSERT_FALSE(SaveHistoryFile(path("cp.his"), list));
+    EXPECT_EQ(contents(path("cp.his")), kHeaderBytes + "05/03/2008 14:30:15\tKT410\t01\t02\tCaf\xe9\t\r\n");
+
+    list.Append({EventRow::Columns{"", "06/03/2008 08:00:00", "KT410", "01", "03", QString::fromUtf8("Łódź"), ""}});
+    ASSERT_FALSE(SaveHistoryFile(path("utf8.his"), list));
+    EXPECT_TRUE(contents(path("utf8.his")).startsWith(kHeader.toUtf8() + "\r\n"));
+    EventTableModel again;
+    ASSERT_FALSE(LoadHistoryFile(path("utf8.his"), again));
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(again.Row(0).columns[5], QString::fromUtf8("Café"));
+    EXPECT_EQ(again.Row(1).columns[5], QString::fromUtf8("Łódź"));
+}
+
 TEST_F(HistoryFiles, ASaveThatFailsLeavesTheOldFile) {
     put(path("kept.his"), "old");
     EventTableModel list;
