@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "BackgroundReport.h"
-#include "EventColumns.h"
+#include "EventListTable.h"
 #include "EventTableModel.h"
 #include "PreviewDocument.h"
 #include "PrintHistoClass.h"
@@ -19,21 +19,13 @@ constexpr const char* kDoPrintHisto = "PrintHistoClass.DoPrintHisto";
 }  // namespace
 
 HistoTable TableOf(const EventTableModel& list) {
-    HistoTable table;
-    table.headers = list.Titles();
-    table.rows.reserve(size_t(list.Count()));
-    for (int row = 0; row < list.Count(); ++row) {
-        const EventRow::Columns& columns = list.Row(row).columns;
-        QStringList cells;
-        for (int c = EventColumns::DateTime; c < EventColumns::Count; ++c) cells << columns[size_t(c)];
-        table.rows.push_back(std::move(cells));
-    }
-    return table;
+    EventListTable table = ::TableOf(list);
+    return HistoTable{std::move(table.headers), std::move(table.rows)};
 }
 
 void Preview(BackgroundReport& builder, const EventTableModel& list) {
     auto report = std::make_shared<PrintHistoClass>();
-    report->setHistoView(TableOf(list));
+    report->setHistoView(HistoPrint::TableOf(list));
     report->LoadFromStores();
     builder.Show(
         [report](PreviewDocument& doc) {
@@ -45,7 +37,7 @@ void Preview(BackgroundReport& builder, const EventTableModel& list) {
 
 bool Print(const EventTableModel& list, const QString& title) {
     PrintHistoClass report;
-    report.setHistoView(TableOf(list));
+    report.setHistoView(HistoPrint::TableOf(list));
     report.LoadFromStores();
     const QString base = QFileInfo(title).completeBaseName();
     return PrintReport(kDoPrintHisto, PrintSettings::Read(PrintSettingsReader::HistoryReport).printerName,
