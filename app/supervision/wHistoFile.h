@@ -9,6 +9,7 @@
 #include "EventTableModel.h"
 #include "HistoryFile.h"
 #include "TavoWindow.h"
+#include "UnitCheck.h"
 #include "UnitHistoryReader.h"
 
 class MainWindowHost;
@@ -148,7 +149,7 @@ private:
     };
     void fileRead(const QString& path, OpenedFile& opened);
     void startUnitRead();
-    void unitAnswered(int16_t status);
+    void unitAnswered(const UnitAnswer& answer);
     bool readConfiguration();
     void showUnitRead(UnitHistoryRead& read);
     void sendCommand(const QString& where, uint8_t code, bool wait, std::function<void()> accepted);
