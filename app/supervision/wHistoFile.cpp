@@ -26,6 +26,7 @@
 #include "Nationality.h"
 #include "Preview21.h"
 #include "PreviewDocument.h"
+#include "wUnitCheck.h"
 #include "SortList.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
@@ -489,15 +490,16 @@ void wHistoFile::startUnitRead() {
     TavoComCtrl* link = &session_.Link();
     const int16_t unit = session_.UnitValue();
     post(
-        "wHistoFile.mnuHistVigilRead_Click", [link, unit] { return VigilGetStatus(*link, unit); },
-        [this](int16_t status) { unitAnswered(status); });
+        "wHistoFile.mnuHistVigilRead_Click", [link, unit] { return AskUnit(*link, unit); },
+        [this](const UnitAnswer& answer) { unitAnswered(answer); });
 }
 
 // The unit answers: its configuration the first time (for the scribe texts), then its history, each
 // with the progress window.
-void wHistoFile::unitAnswered(int16_t status) {
-    if (status < 0) {
-        MsgBox(GetText("10100"), MsgIcon::Critical);
+void wHistoFile::unitAnswered(const UnitAnswer& answer) {
+    if (!answer.Answered()) {
+        // What went wrong in plain words, and on which device, as every unit check says it.
+        MsgBox(wUnitCheck::FailureText(answer), MsgIcon::Critical);
         return;
     }
     if (!mclsConf_ && !readConfiguration())

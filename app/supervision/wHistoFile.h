@@ -10,6 +10,7 @@
 #include "HistoryFile.h"
 #include "TavoWindow.h"
 #include "ToolbarPrintTarget.h"
+#include "UnitCheck.h"
 #include "UnitHistoryReader.h"
 
 class BackgroundReport;
@@ -169,7 +170,7 @@ private:
     };
     void fileRead(const QString& path, OpenedFile& opened);
     void startUnitRead();
-    void unitAnswered(int16_t status);
+    void unitAnswered(const UnitAnswer& answer);
     bool readConfiguration();
     void showUnitRead(UnitHistoryRead& read);
     void sendCommand(const QString& where, uint8_t code, bool wait, std::function<void()> accepted);

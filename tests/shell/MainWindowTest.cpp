@@ -281,6 +281,12 @@ TEST_F(MainWindow, HelpIsFoundInTheDataFolderThenBesideTheProgram) {
     EXPECT_EQ(window->HelpFile(), deliveredPath(GetText("1")));
     for (const char* item : {"mnuHelpSummary", "mnuHelpIndex", "mnuHelpFind", "mnuHelpSep1"})
         EXPECT_TRUE(window->MenuItem(item)->isVisible()) << item;
+
+    // A French session reads the French guide.
+    SetCurrentLanguage("Français");
+    window->Nationality();
+    EXPECT_EQ(window->HelpFile(), deliveredPath("tavo-help.fr.html"));
+    SetCurrentLanguage("English");
 }
 
 TEST_F(MainWindow, HelpShowsTheGuideAtItsIndexAndFindsWords) {

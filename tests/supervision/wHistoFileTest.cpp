@@ -385,7 +385,9 @@ TEST_F(HistoFileWindow, AUnitThatDoesNotAnswerLeavesTheWindowAsItWas) {
     sim.SetFault("silent");
     run(window, [&] { window->mnuHistVigilRead_Click(); });
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, GetText("10100"));
+    // The reason in plain words (no answer in time) and the device.
+    EXPECT_TRUE(boxes[0].text.startsWith(GetText("10100") + "\n\n" + GetText("9030"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(DeviceOf(session->Link()))) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
     EXPECT_EQ(window->mclsConf(), nullptr) << "no configuration read";
     EXPECT_EQ(window->windowTitle(), "");
