@@ -15,6 +15,9 @@ struct CliCommand {
     QString synopsis;  // "read-registers ADDR COUNT"
     QString summary;   // one line for --help
     std::function<int(CliContext&, const QStringList&)> run;
+    // The command draws pages or asks the printer layer: tavo-cli then runs on Qt's offscreen
+    // graphical platform instead of its core application.
+    bool drawsPages = false;
 };
 
 // Every command, in the order the help lists them.

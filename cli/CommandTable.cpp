@@ -4,6 +4,7 @@
 #include "ModuleCommands.h"
 #include "ModuleSettingsCommand.h"
 #include "MonitorCommand.h"
+#include "PrintCommands.h"
 #include "SettingsCommand.h"
 #include "UnitHistoryCommand.h"
 
@@ -28,6 +29,9 @@ const std::vector<CliCommand>& CliCommands() {
 
         // Modules: module-status MODULE, module-scan.
         for (CliCommand& row : ModuleCommands()) rows.push_back(std::move(row));
+
+        // Reports: print-config CFG --pdf OUT, print-history HIS --pdf OUT, printers.
+        for (CliCommand& row : PrintCommands()) rows.push_back(std::move(row));
 
         return rows;
     }();

@@ -102,6 +102,16 @@ int RunTavoCli(const QStringList& arguments, QTextStream& out, QTextStream& err,
     return status;
 }
 
+bool CommandDrawsPages(const QStringList& arguments) {
+    try {
+        const CommandLine line = ParseCommandLine(arguments);
+        const CliCommand* command = line.help ? nullptr : FindCliCommand(line.command);
+        return command && command->drawsPages;
+    } catch (const CliError&) {
+        return false;
+    }
+}
+
 QString TavoCliUsage() {
     QString text =
         "usage: tavo-cli [--device PATH | --simulate] [--baud N] [--unit N] [--timeout MS] [--retries N]\n"
@@ -123,6 +133,6 @@ QString TavoCliUsage() {
         "exit status: 0 success; 1..7 the link or command result (1 no answer, 2 bad address, 3 bad count,\n"
         "4 unit above 64, 5 unexpected reply, 6 aborted, 7 unit stayed busy); 64 usage error; 65 bad data\n"
         "file; 66 input file missing or unreadable; 69 the unit's event transmission is off (monitor); 73 output\n"
-        "file cannot be created; 74 other I/O error.\n";
+        "file cannot be created; 74 other I/O error; 78 a bad setting in the ini file.\n";
     return text;
 }

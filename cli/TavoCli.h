@@ -13,5 +13,9 @@
 int RunTavoCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in,
                LinkOpener opener = {});
 
+// Whether the command of these arguments draws pages (CliCommand::drawsPages): main() then makes the
+// graphical application (offscreen) they need. False for arguments that do not parse.
+bool CommandDrawsPages(const QStringList& arguments);
+
 // The usage text of --help.
 QString TavoCliUsage();

@@ -7,6 +7,8 @@
 
 #include "FormWidget.h"
 #include "LibError.h"
+#include "PictureFit.h"
+#include "PicturePrinter.h"
 
 namespace {
 
@@ -60,4 +62,13 @@ bool PrintWnd::CopyToClipboard(const QPixmap& picture) {
 PrintWnd& PrintWndInstance() {
     static PrintWnd instance;
     return instance;
+}
+
+void PrintWnd::PrintPictureToFitPage(QObject* prn, const QPixmap& pic) {
+    auto* printer = dynamic_cast<PicturePrinter*>(prn);
+    if (printer == nullptr)
+        throw LibError(ErrNo::PrinterRequired);
+    const PictureFit fit =
+        PictureFit::ToPage(QSizeF(pic.size()), printer->PrintableArea(false), printer->PrintableArea(true));
+    printer->PrintPicture(pic.toImage(), fit.target, fit.landscape);
 }

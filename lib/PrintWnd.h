@@ -2,14 +2,15 @@
 
 #include <QPixmap>
 
+class QObject;
 class QWidget;
 
 // Pictures of the program's own windows, drawn by the windows themselves (QWidget::grab): what they
 // show, without the window manager's frame and without what may cover them. A picture is a QPixmap.
 // PrintWndInstance() is the one instance the process shares.
 //
-// Printing a picture fitted to the page is PictureFit (the computation) and the preview library's
-// printer layer (the printing itself).
+// Printing a picture fitted to the page is PictureFit (the computation) on a PicturePrinter (the
+// preview library's printer layer does the printing itself).
 class PrintWnd {
 public:
     // The rectangle (leftSrc, topSrc, widthSrc, heightSrc) of the widget, or of its client area
@@ -27,6 +28,12 @@ public:
 
     // Puts the picture on the clipboard; false for a null picture.
     bool CopyToClipboard(const QPixmap& picture);
+
+    // Prints the picture alone on one page of the printer `prn`: in landscape when it is wider than
+    // tall, else in portrait, at the top left corner of the printable area, as large as the area allows
+    // while keeping its proportions (PictureFit). Raises LibError 1025 when `prn` is not a printer (a
+    // PicturePrinter), LibError 5 for a picture without surface, and the printer's own errors.
+    void PrintPictureToFitPage(QObject* prn, const QPixmap& pic);
 };
 
 PrintWnd& PrintWndInstance();

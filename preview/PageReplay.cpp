@@ -6,12 +6,12 @@
 #include <QRawFont>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
 
 #include "PageResources.h"
+#include "PerThread.h"
 #include "PreviewPage.h"
 #include "TextMetrics.h"
 
@@ -41,16 +41,15 @@ Qt::BrushStyle brushStyleOf(uint8_t fillStyle) {
     }
 }
 
-// A face at a pixel size, made once: every page of a print job and every paint of the viewer at the
-// same zoom draws with the same few sizes. The cache forgets everything when it grows large (zooming
-// through many sizes).
+using SizedFonts = std::map<std::tuple<const FaceMetrics*, double>, QRawFont>;
+
+// A face at a pixel size, made once per thread, like the faces (PerThread.h): every page of a print
+// job and every paint of the viewer at the same zoom draws with the same few sizes. The cache forgets
+// everything when it grows large (zooming through many sizes).
 QRawFont SizedRawFont(const FontSpec& font, double pixelSize) {
-    static std::mutex mutex;
-    static auto* sized = new std::map<std::tuple<const FaceMetrics*, double>, QRawFont>;  // never destroyed
-    auto& cache = *sized;
+    SizedFonts& cache = PerThread<SizedFonts>();
     const FaceMetrics& face = TextMetrics::Face(font);
     const auto key = std::make_tuple(&face, std::round(pixelSize * 1000.0) / 1000.0);
-    std::lock_guard lock(mutex);
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= 256)

@@ -142,6 +142,36 @@ void PreviewDocument::PrintStoredPages() {
     job.Finish();
 }
 
+void PreviewDocument::AdoptPages(PreviewDocument& built) {
+    if (&built == this)
+        return;
+    abandonJob();
+    printerPage_.Clear();
+    pages_ = std::move(built.pages_);
+    resources_ = std::move(built.resources_);
+    if (pages_.empty())
+        pages_.emplace_back(built.geometry_);
+    deviceName_ = built.deviceName_;
+    orientation_ = built.orientation_;
+    geometry_ = built.geometry_;
+    docTitle_ = built.docTitle_;
+    scaleMode_ = built.scaleMode_;
+    scaleLeft_ = built.scaleLeft_;
+    scaleTop_ = built.scaleTop_;
+    scaleWidth_ = built.scaleWidth_;
+    scaleHeight_ = built.scaleHeight_;
+    marginTop_ = built.marginTop_;
+    marginBottom_ = built.marginBottom_;
+    marginLeft_ = built.marginLeft_;
+    marginRight_ = built.marginRight_;
+    page_ = 0;
+    built.pages_.clear();
+    built.pages_.emplace_back(built.geometry_);
+    built.resources_ = PageResources();
+    built.page_ = 0;
+    emit DocumentEnded();
+}
+
 size_t PreviewDocument::StoredBytes() const {
     size_t bytes = 0;
     for (const PreviewPage& stored : pages_) bytes += stored.ByteSize();

@@ -196,6 +196,13 @@ public:
     const PageGeometry& Geometry() const { return geometry_; }
     // Sends the stored pages, as previewed, to the selected device in one job.
     void PrintStoredPages();
+    // Takes the stored pages of `built` in place of this document's: a document built in preview
+    // mode and ended, possibly on another thread (which has finished with it), so that a long
+    // document is built off the viewer's thread and shown at once when it is complete. The device,
+    // orientation, coordinate system, margins and title come with the pages; `built` is left with
+    // one empty page. The viewer shows the first page (DocumentEnded). Any print job of this document
+    // is abandoned.
+    void AdoptPages(PreviewDocument& built);
     // Memory the stored pages hold, in bytes.
     size_t StoredBytes() const;
 

@@ -3,23 +3,15 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
-#include <mutex>
+
+#include "PerThread.h"
 
 namespace {
 
 constexpr int kReferencePixels = 1000;
 
-std::mutex& cacheMutex() {
-    static std::mutex m;
-    return m;
-}
-
-// Kept for the life of the process and never destroyed: its raw fonts must not outlive the
-// application object's font database at exit.
-QHash<QString, std::shared_ptr<FaceMetrics>>& faces() {
-    static auto* table = new QHash<QString, std::shared_ptr<FaceMetrics>>;
-    return *table;
-}
+// The faces measured in this thread (PerThread.h).
+using FaceTable = QHash<QString, std::shared_ptr<FaceMetrics>>;
 
 }  // namespace
 
@@ -77,8 +69,7 @@ namespace TextMetrics {
 
 const FaceMetrics& Face(const FontSpec& font) {
     const QString key = font.family + QChar(font.bold ? 'B' : '-') + QChar(font.italic ? 'I' : '-');
-    std::lock_guard lock(cacheMutex());
-    auto& table = faces();
+    FaceTable& table = PerThread<FaceTable>();
     auto it = table.find(key);
     if (it == table.end())
         it = table.insert(key, std::make_shared<FaceMetrics>(font.family, font.bold, font.italic));

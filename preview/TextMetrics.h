@@ -15,7 +15,8 @@
 // the replay places every glyph where the measure put it (PageReplay).
 //
 // Characters outside the basic multilingual plane, and characters the face lacks, are measured as the
-// face's missing-glyph box. The cache lives for the process; it is used from one thread at a time.
+// face's missing-glyph box. Each thread has its own cache (PerThread.h): the faces of one thread are
+// never used by another, and measure the same in every thread.
 class FaceMetrics {
 public:
     FaceMetrics(const QString& family, bool bold, bool italic);

@@ -58,8 +58,12 @@ PrintSettings PrintSettings::Read(PrintSettingsReader reader) {
     s.logoLeft = readNumber("LogoLeft", 10, 0, kLogoPositionMax);
     s.logoSize = readNumber("LogoSize", 25, kLogoSizeMin, kLogoSizeMax);
     for (int n = 1; n <= 7; ++n) {
-        const QString fallback = reader == PrintSettingsReader::HistoryReport ? kHistoryDefaults[n - 1] : "";
-        s.histoWidthText[n - 1] = GetIniParam(kSection, histoKey(n), fallback);
+        const bool report = reader == PrintSettingsReader::HistoryReport;
+        const QString fallback = report ? kHistoryDefaults[n - 1] : "";
+        const QString stored = GetIniParam(kSection, histoKey(n), fallback);
+        // The dialog stores the widths as typed, empty ones too (all of them on a first OK): for the
+        // report an empty width is its default, not a column of no width under its neighbour.
+        s.histoWidthText[n - 1] = report && stored.trimmed().isEmpty() ? fallback : stored;
     }
     if (CheckMargins(s, s.Geometry()) != PrintSettingsFault::None) {
         s.marginL = s.marginT = s.marginB = 20;
@@ -114,6 +118,69 @@ PrintSettingsFault CheckLogo(const PrintSettings& s, const PageGeometry& page) {
                       within(s.logoLeft, 0, kLogoPositionMax) && s.logoTop + s.logoSize <= page.sheetMm.height() &&
                       s.logoLeft + s.logoSize <= page.sheetMm.width();
     return fits ? PrintSettingsFault::None : PrintSettingsFault::Logo;
+}
+
+namespace {
+
+// A key of section "Print" as stored, or nothing when the file does not hold it.
+std::optional<QString> storedValue(const QString& key) {
+    static const QString absent = QStringLiteral("\x01absent");
+    const QString value = GetIniParam(kSection, key, absent);
+    if (value == absent)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> numberFault(const QString& key, double low, double high, bool emptyIsZero = false) {
+    const std::optional<QString> stored = storedValue(key);
+    if (!stored || (emptyIsZero && stored->trimmed().isEmpty()))
+        return std::nullopt;
+    const std::optional<double> value = ParseSettingNumber(*stored);
+    if (value && within(*value, low, high))
+        return std::nullopt;
+    return QStringLiteral("Print/%1 is \"%2\": a number from %3 to %4 expected")
+        .arg(key, *stored, SettingNumberText(low), SettingNumberText(high));
+}
+
+}  // namespace
+
+std::optional<QString> StoredPrintSettingFault(PrintSettingsReader reader, const QString& deviceName) {
+    using namespace PrintLimits;
+    if (const std::optional<QString> orientation = storedValue("Orientation")) {
+        const QString text = orientation->trimmed();
+        if (text != "1" && text != "2")
+            return QStringLiteral("Print/Orientation is \"%1\": 1 or 2 expected").arg(*orientation);
+    }
+    std::vector<std::optional<QString>> faults = {
+        numberFault("FontSize", kFontSizeMin, kFontSizeMax), numberFault("MarginL", kMarginMin, kMarginMax),
+        numberFault("MarginR", kMarginMin, kMarginMax),      numberFault("MarginT", kMarginMin, kMarginMax),
+        numberFault("MarginB", kMarginMin, kMarginMax)};
+    if (reader == PrintSettingsReader::ConfigReport) {
+        faults.push_back(numberFault("MarginV", 0, kColumnMax));
+        faults.push_back(numberFault("LogoTop", 0, kLogoPositionMax));
+        faults.push_back(numberFault("LogoLeft", 0, kLogoPositionMax));
+        faults.push_back(numberFault("LogoSize", kLogoSizeMin, kLogoSizeMax));
+    }
+    if (reader == PrintSettingsReader::HistoryReport)
+        for (int n = 1; n <= 7; ++n) faults.push_back(numberFault(histoKey(n), 0, kColumnMax, true));
+    for (const std::optional<QString>& fault : faults)
+        if (fault)
+            return fault;
+    // The margins as stored, on the page of the device in the stored orientation.
+    PrintSettings stored = PrintSettings::Read(reader);
+    if (!deviceName.isEmpty())
+        stored.printerName = deviceName;
+    const auto margin = [](const char* key, double& field) {
+        if (const std::optional<QString> text = storedValue(key))
+            field = ParseSettingNumber(*text).value_or(field);
+    };
+    margin("MarginL", stored.marginL);
+    margin("MarginR", stored.marginR);
+    margin("MarginT", stored.marginT);
+    margin("MarginB", stored.marginB);
+    if (CheckMargins(stored, stored.Geometry()) != PrintSettingsFault::None)
+        return QStringLiteral("Print/MarginL, MarginR, MarginT, MarginB leave less than three lines of text on the page");
+    return std::nullopt;
 }
 
 std::optional<double> ParseSettingNumber(const QString& text) {

@@ -17,7 +17,9 @@
 // the default report font (Liberation Sans 10), MarginL, MarginT, MarginB 20, LogoTop 0, LogoLeft 10,
 // LogoSize 25. Numbers are read from the leading number of their text (0 when there is none);
 // Orientation is landscape for "2" and portrait for anything else; a MarginV that is not a number
-// takes its default. Every value read is brought into its range (PrintLimits), and margins that would
+// takes its default, and so does an empty history width (the dialog stores the widths as typed, empty
+// ones included, so that without this one OK of the dialog would print every history column at 0 mm,
+// over its neighbours). Every value read is brought into its range (PrintLimits), and margins that would
 // leave less than three lines of text on the selected device's page fall back to the defaults.
 enum class PrintSettingsReader { Dialog, ConfigReport, HistoryReport };
 
@@ -60,6 +62,15 @@ enum class PrintSettingsFault { None, FontSize, Margins, Logo };
 PrintSettingsFault CheckFontSize(const PrintSettings& settings);
 PrintSettingsFault CheckMargins(const PrintSettings& settings, const PageGeometry& page);
 PrintSettingsFault CheckLogo(const PrintSettings& settings, const PageGeometry& page);
+
+// The first value stored in section "Print" that `reader` cannot take as it stands, in one line
+// ("Print/Orientation is \"x\": 1 or 2 expected"), or nothing when every value it reads is good:
+// Orientation other than 1 or 2; a font size, margin, value column (MarginV), logo value or history
+// width that is not a number or lies outside its limits; margins that leave less than three lines of
+// text on the page of `deviceName` (empty: the stored device) in the stored orientation. Keys absent
+// from the file and empty history widths are good (their defaults are). The reports themselves take such values as Read() brings them back into
+// range; tavo-cli refuses them (exit 78), so that a wrong setting is not printed over silently.
+std::optional<QString> StoredPrintSettingFault(PrintSettingsReader reader, const QString& deviceName = {});
 
 // A number as the user types it: digits, an optional sign and decimal part (point or comma), blanks
 // around; nothing otherwise.

@@ -68,11 +68,7 @@ const std::vector<StatusPanelDef>& MainStatusPanels() {
 }
 
 const QStringList& WindowsNotBuiltYet() {
-    static const QStringList items = {
-        "mnuFilePreview",        // configuration preview
-        "mnuFilePrint",          // configuration report, print settings
-        "mnuFilePrintSetup",     // print settings
-    };
+    static const QStringList items = {};
     return items;
 }
 

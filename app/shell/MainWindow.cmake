@@ -11,6 +11,7 @@ target_link_libraries(tavo_main_window PUBLIC tavo_editing_windows tavo_shell_wi
   OrlanLib21 TavoCom Qt6::Widgets)
 target_link_libraries(tavo_main_window PUBLIC tavo_supervision_windows)
 target_link_libraries(tavo_main_window PUBLIC tavo_editing_windows)
+target_link_libraries(tavo_main_window PUBLIC tavo_printing_windows)
 
 add_executable(tavo main.cpp)
 target_link_libraries(tavo PRIVATE tavo_main_window vigil_sim)

@@ -108,6 +108,9 @@ public:
     void mnuFileSaveAs_Click();
     void mnuFileQuit_Click();
     void mnuFileMRU_Click(int index);
+    void mnuFilePreview_Click();
+    void mnuFilePrint_Click();
+    void mnuFilePrintSetup_Click();
     void mnuVigilSelect_Click();
     void mnuVigilRead_Click();
     void mnuVigilWrite_Click();

@@ -10,6 +10,7 @@
 #include <QSessionManager>
 
 #include "CommFunctions.h"
+#include "GeneralSettings.h"
 #include "ConfPreviewWindow.h"
 #include "ConfigDiff.h"
 #include "ConfigTransfer.h"
@@ -27,6 +28,7 @@
 #include "wAlerion.h"
 #include "wAskForSave.h"
 #include "wConfigGest.h"
+#include "wConfigImp.h"
 #include "wConfigModule.h"
 #include "wConfigPc.h"
 #include "wEtatModule.h"
@@ -35,6 +37,7 @@
 #include "wListeModules.h"
 #include "wMain.h"
 #include "wMaintenance.h"
+#include "wPreview.h"
 #include "wProgress.h"
 #include "wSplash.h"
 #include "wUnitCheck.h"
@@ -50,6 +53,9 @@ const std::map<QString, void (wMain::*)()>& commandTable() {
         {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
         {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
         {"mnuConfigGest", &wMain::mnuConfigGest_Click},
+        {"mnuFilePreview", &wMain::mnuFilePreview_Click},
+        {"mnuFilePrint", &wMain::mnuFilePrint_Click},
+        {"mnuFilePrintSetup", &wMain::mnuFilePrintSetup_Click},
         {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
         {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
         {"mnuTrans", &wMain::mnuTrans_Click},
@@ -209,6 +215,42 @@ void wMain::mnuFileMRU_Click(int index) {
         if (!AskLoseChanges())
             return;
         openConfigurationFile(path);
+    });
+}
+
+// The configuration report on screen: the open preview, or a new one; it shows the current image and
+// reopens at the next start.
+void wMain::mnuFilePreview_Click() {
+    TrappedCall("wMain.mnuFilePreview_Click", [&] {
+        QMdiSubWindow* frame = nullptr;
+        for (QMdiSubWindow* child : mdiArea_->subWindowList())
+            if (dynamic_cast<wPreview*>(child->widget()))
+                frame = child;
+        if (!frame)
+            frame = qobject_cast<QMdiSubWindow*>(wPreview::Open(mdiArea_)->parentWidget());
+        RefreshConfPreview();
+        if (frame) {
+            frame->showMaximized();
+            mdiArea_->setActiveSubWindow(frame);
+        }
+        GeneralSettings::WritePreviewOpen(true);
+    });
+}
+
+// The printer page of the print settings, then the configuration report on that printer.
+void wMain::mnuFilePrint_Click() {
+    TrappedCall("wMain.mnuFilePrint_Click", [&] {
+        if (!ShowPrintSettings(this, PrintSettingsMode::PrinterOnly))
+            return;
+        wPreview::PrintReport(session_->Configuration());
+    });
+}
+
+// Every page of the print settings; an open preview follows the new settings.
+void wMain::mnuFilePrintSetup_Click() {
+    TrappedCall("wMain.mnuFilePrintSetup_Click", [&] {
+        if (ShowPrintSettings(this, PrintSettingsMode::Full))
+            RefreshConfPreview();
     });
 }
 

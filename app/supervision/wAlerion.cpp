@@ -23,6 +23,10 @@
 #include <algorithm>
 
 #include "AlerionSettings.h"
+#include "BackgroundReport.h"
+#include "FilesPaths.h"
+#include "HistoPrint.h"
+#include "Preview21.h"
 #include "ErrorHandling.h"
 #include "EventColumns.h"
 #include "EventListView.h"
@@ -37,6 +41,7 @@
 #include "TavoSession.h"
 #include "WindowControls.h"
 #include "wCommError.h"
+#include "wConfigImp.h"
 #include "wPassword.h"
 
 namespace {
@@ -127,19 +132,25 @@ void wAlerion::buildMenus() {
     mnuFile->setObjectName("mnuFile");
     mnuFileOpen = newItem(this, mnuFile, "mnuFileOpen", "Ctrl+O");
     mnuFileClose = newItem(this, mnuFile, "mnuFileClose");
+    mnuFilePreview = newItem(this, mnuFile, "mnuFilePreview");
+    mnuFilePreviewClose = newItem(this, mnuFile, "mnuFilePreviewClose");
     mnuFilePrint = newItem(this, mnuFile, "mnuFilePrint", "Ctrl+P");
     mnuFileQuit = newItem(this, mnuFile, "mnuFileQuit", "Ctrl+F4");
     mnuEdit = mnuBar->addMenu("mnuEdit");
     mnuEdit->setObjectName("mnuEdit");
     mnuEditCopy = newItem(this, mnuEdit, "mnuEditCopy", "Ctrl+C");
     mnuEditCopy->setEnabled(false);
-    // Printing a history file comes with the history report: the item stays unavailable until then.
-    mnuFilePrint->setEnabled(false);
     mnuFileClose->setEnabled(false);
+    mnuFilePreview->setEnabled(false);
+    mnuFilePreviewClose->setEnabled(false);
+    mnuFilePrint->setEnabled(false);
 
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuFile_Opening(); });
     connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+    connect(mnuFilePreview, &QAction::triggered, this, [this] { mnuFilePreview_Click(); });
+    connect(mnuFilePreviewClose, &QAction::triggered, this, [this] { mnuFilePreviewClose_Click(); });
+    connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
     connect(mnuFileQuit, &QAction::triggered, this, [this] { mnuFileQuit_Click(); });
     connect(mnuEditCopy, &QAction::triggered, this, [this] { mnuEditCopy_Click(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -165,8 +176,19 @@ void wAlerion::buildPanes() {
     liveLayout->addWidget(frmSepar, 1);
     liveLayout->addWidget(picTools);
     lvwHisto = EventListView::New(panes, "lvwHisto", 1330, &histo_);
+    Prvw = new Preview21(panes);
+    Prvw->setObjectName("Prvw");
+    histoReport_ = new BackgroundReport(*Prvw, "PrintHistoClass.DoPrintHisto", this);
+    connect(Prvw, &Preview21::CallPrint, this, [this] { mnuFilePrint_Click(); });
+    connect(Prvw, &Preview21::ClosePreview, this, [this] {
+        mnuFilePreviewClose_Click();
+        Prvw->Document().Clear();
+    });
     panes->addWidget(live);
     panes->addWidget(lvwHisto);
+    panes->addWidget(Prvw);
+    // The items follow the pane shown, so that their shortcuts work before the menu is first opened.
+    connect(panes, &QStackedWidget::currentChanged, this, [this] { mnuFile_Opening(); });
 }
 
 void wAlerion::buildTools() {
@@ -219,7 +241,8 @@ void wAlerion::Nationality() {
     TrappedCall("wAlerion.Nationality", [&] {
         setWindowTitle(GetText("1300"));
         for (QMenu* menu : {mnuFile, mnuEdit}) menu->setTitle(menuCaption(menu->objectName()));
-        for (QAction* item : {mnuFileOpen, mnuFileClose, mnuFilePrint, mnuFileQuit, mnuEditCopy})
+        for (QAction* item :
+             {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePreviewClose, mnuFilePrint, mnuFileQuit, mnuEditCopy})
             item->setText(menuCaption(item->objectName()));
         const EventColumns::TextSource texts = EventColumns::StoreTexts();
         lists_.Ack().setTitles(EventColumns::Titles(EventColumns::AckTitles, texts));
@@ -253,6 +276,8 @@ void wAlerion::mnuFileOpen_Click() {
         if (path.isEmpty())
             return;
         panes->setCurrentWidget(lvwHisto);
+        histoTitle_ = FilesPathsInstance().GetFilenameFromPath(path);
+        Prvw->Document().setDocTitle(histoTitle_);
         if (const std::optional<HistoryFailure> failure = LoadHistoryFile(path, histo_)) {
             ReportError("wAlerion.mnuFileOpen_Click", failure->number);
             return;
@@ -264,11 +289,39 @@ void wAlerion::mnuFileOpen_Click() {
 
 void wAlerion::mnuFileClose_Click() {
     histo_.Clear();
+    Prvw->Document().Clear();
     panes->setCurrentIndex(0);
 }
 
+// The history report of the history file shown, in the list's place.
+void wAlerion::mnuFilePreview_Click() {
+    TrappedCall("wAlerion.mnuFilePreview_Click", [&] {
+        panes->setCurrentWidget(Prvw);
+        Prvw->Document().setOutput(ePrtDestPreview);
+        HistoPrint::Preview(*histoReport_, histo_);
+    });
+}
+
+void wAlerion::mnuFilePreviewClose_Click() {
+    panes->setCurrentWidget(lvwHisto);
+}
+
+void wAlerion::mnuFilePrint_Click() {
+    TrappedCall("wAlerion.mnuFilePrint_Click", [&] {
+        if (!ShowPrintSettings(this, PrintSettingsMode::PrinterOnly))
+            return;
+        HistoPrint::Print(histo_, histoTitle_);
+    });
+}
+
+// Close, preview and print while a history file is shown; closing the preview while it is.
 void wAlerion::mnuFile_Opening() {
-    mnuFileClose->setEnabled(panes->currentWidget() == lvwHisto);
+    const bool list = panes->currentWidget() == lvwHisto;
+    const bool preview = panes->currentWidget() == Prvw;
+    mnuFileClose->setEnabled(list || preview);
+    mnuFilePreview->setEnabled(list);
+    mnuFilePreviewClose->setEnabled(preview);
+    mnuFilePrint->setEnabled(list || preview);
 }
 
 void wAlerion::mnuFileQuit_Click() {

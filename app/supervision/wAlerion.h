@@ -11,7 +11,9 @@
 #include "TavoWindow.h"
 #include "VigilMemClass.h"
 
+class BackgroundReport;
 class MainWindowHost;
+class Preview21;
 class UnitWorker;
 class QAction;
 class QCheckBox;
@@ -30,7 +32,9 @@ class wCommError;
 // event buffer once a second, keeps the list of acknowledged alarms (lvwAck, upper pane) and the
 // list of alarms to acknowledge (lvwNack, lower pane), rings the bell while alarms wait, sends the
 // global acknowledgement, and logs every event the PC receives to the history files. File/Open shows
-// a history file in a third list (lvwHisto) over the whole window.
+// a history file in a third list (lvwHisto) over the whole window; File/Preview shows its history
+// report (PrintHistoClass) in a preview control (Prvw) in the list's place, built off the window's
+// thread, and File/Print prints it after the printer page of the print settings.
 //
 // The poll cycle (PollCycle.h) runs on a worker thread (UnitWorker.h), under the link's claim: the window's thread
 // only starts a tick and, when it ends, updates the lists, the bell and the warnings. tmrPoll is off
@@ -72,6 +76,9 @@ public:
     void chkBell_Click();
     void mnuFileOpen_Click();
     void mnuFileClose_Click();
+    void mnuFilePreview_Click();
+    void mnuFilePreviewClose_Click();
+    void mnuFilePrint_Click();
     void mnuFileQuit_Click();
     void mnuEditCopy_Click();
 
@@ -80,6 +87,8 @@ public:
     QMenu* mnuFile;
     QAction* mnuFileOpen;
     QAction* mnuFileClose;
+    QAction* mnuFilePreview;
+    QAction* mnuFilePreviewClose;
     QAction* mnuFilePrint;
     QAction* mnuFileQuit;
     QMenu* mnuEdit;
@@ -89,6 +98,7 @@ public:
     QTreeView* lvwAck;
     QTreeView* lvwNack;
     QTreeView* lvwHisto;
+    Preview21* Prvw;  // the history report of lvwHisto
     QWidget* picTools;
     QLabel* imgBell;
     QPushButton* cmdAck;
@@ -138,6 +148,8 @@ private:
     AlarmBell bell_;
     std::unique_ptr<PollCycle> cycle_;
     std::unique_ptr<UnitWorker> worker_;
+    BackgroundReport* histoReport_ = nullptr;
+    QString histoTitle_;  // the history file's name, the report's title
     QPointer<wCommError> commError_;
     QString savedPrompt_;
     bool closing_ = false;

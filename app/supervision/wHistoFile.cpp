@@ -13,21 +13,26 @@
 #include <QVBoxLayout>
 
 #include "AlerionSettings.h"
+#include "BackgroundReport.h"
 #include "CommFunctions.h"
 #include "ErrorHandling.h"
 #include "EventColumns.h"
 #include "EventListView.h"
 #include "Global.h"
 #include "HistoFilesSettings.h"
+#include "HistoPrint.h"
 #include "MainWindowHost.h"
 #include "MessageBoxes.h"
 #include "Nationality.h"
+#include "Preview21.h"
+#include "PreviewDocument.h"
 #include "wUnitCheck.h"
 #include "SortList.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
 #include "UnitWorker.h"
 #include "VigilMemClass.h"
+#include "wConfigImp.h"
 #include "wHistoProgress.h"
 
 namespace {
@@ -81,10 +86,24 @@ wHistoFile::wHistoFile(TavoSession& session, MainWindowHost& host, Mode mode, QW
     layout->setSpacing(0);
     layout->setMenuBar(mnuBar);
     layout->addWidget(lvwHisto, 1);
+    // The report stands in front of the list, in its place, while it is shown.
+    Prvw = new Preview21(this);
+    Prvw->setObjectName("Prvw");
+    Prvw->hide();
+    lvwHisto->installEventFilter(this);
+    histoReport_ = new BackgroundReport(*Prvw, "PrintHistoClass.DoPrintHisto", this);
+    connect(histoReport_, &BackgroundReport::Shown, this, &wHistoFile::reportShown);
+    connect(Prvw, &Preview21::CallPrint, this, [this] { mnuFilePrint_Click(); });
+    connect(Prvw, &Preview21::ClosePreview, this, [this] {
+        mnuFilePreviewClose_Click();
+        Prvw->Document().Clear();
+    });
     Load();
 }
 
 wHistoFile::~wHistoFile() {
+    delete histoReport_;  // stops the report's build and waits for it, before Prvw goes
+    histoReport_ = nullptr;
     worker_.reset();  // waits for the job in progress: nothing runs on this window after this
     Unload();
 }
@@ -120,10 +139,9 @@ void wHistoFile::buildMenus() {
     mnuFile->menuAction()->setVisible(mode_ == Mode::File);
     mnuHistVigil->menuAction()->setVisible(mode_ == Mode::Unit);
 
-    // Preview and print come with the history report; until then their items stay unavailable.
-    for (QAction* item : {mnuFilePreview, mnuFilePreviewClose, mnuFilePrint, mnuFilePrintSetup, mnuHistVigilPreview,
-                          mnuHistVigilPreviewClose, mnuHistVigilPrint, mnuHistVigilPrintSetup})
-        item->setEnabled(false);
+    // Until the preview is first shown, closing it has no sense.
+    mnuFilePreviewClose->setEnabled(false);
+    mnuHistVigilPreviewClose->setEnabled(false);
 
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuFile_Opening(); });
     connect(mnuHistVigil, &QMenu::aboutToShow, this, [this] { mnuHistVigil_Opening(); });
@@ -135,6 +153,15 @@ void wHistoFile::buildMenus() {
     connect(mnuHistVigilPrintBus, &QAction::triggered, this, [this] { mnuHistVigilPrintBus_Click(); });
     connect(mnuHistVigilClear, &QAction::triggered, this, [this] { mnuHistVigilClear_Click(); });
     connect(mnuHistVigilSave, &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
+    // The unit menu's preview and print items do what the File menu's do.
+    for (QAction* item : {mnuFilePreview, mnuHistVigilPreview})
+        connect(item, &QAction::triggered, this, [this] { mnuFilePreview_Click(); });
+    for (QAction* item : {mnuFilePreviewClose, mnuHistVigilPreviewClose})
+        connect(item, &QAction::triggered, this, [this] { mnuFilePreviewClose_Click(); });
+    for (QAction* item : {mnuFilePrint, mnuHistVigilPrint})
+        connect(item, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
+    for (QAction* item : {mnuFilePrintSetup, mnuHistVigilPrintSetup})
+        connect(item, &QAction::triggered, this, [this] { mnuFilePrintSetup_Click(); });
 }
 
 // The widths of last time, the history folder, the main window's toolbar hidden and its event panels
@@ -254,16 +281,69 @@ void wHistoFile::finishClose() {
 
 // ---- the File menu ----
 
+// Open, close, preview and print setup while the preview is hidden, closing the preview while it is
+// shown; none of the list's commands while a job runs.
 void wHistoFile::mnuFile_Opening() {
-    // No preview yet: the items that need it hidden are enabled, those that need it shown are not.
-    mnuFileOpen->setEnabled(!Busy());
-    mnuFileClose->setEnabled(!Busy());
+    const bool list = !Busy() && !PreviewShown();
+    for (QAction* item : {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePrintSetup}) item->setEnabled(list);
+    mnuFilePreviewClose->setEnabled(PreviewShown());
+    mnuFilePrint->setEnabled(!Busy());
     mnuFileSaveAs->setEnabled(!Busy() && !incomplete_);
 }
 
 void wHistoFile::mnuHistVigil_Opening() {
     for (QAction* item : {mnuHistVigilRead, mnuHistVigilPrintBus, mnuHistVigilClear}) item->setEnabled(!Busy());
     mnuHistVigilSave->setEnabled(!Busy() && !incomplete_);
+    for (QAction* item : {mnuHistVigilPreview, mnuHistVigilPrintSetup}) item->setEnabled(!Busy() && !PreviewShown());
+    mnuHistVigilPreviewClose->setEnabled(PreviewShown());
+    mnuHistVigilPrint->setEnabled(!Busy());
+}
+
+// ---- preview and print ----
+
+bool wHistoFile::PreviewShown() const {
+    return Prvw->isVisibleTo(this);
+}
+
+bool wHistoFile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwHisto && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        Prvw->setGeometry(lvwHisto->geometry());
+    return QWidget::eventFilter(watched, event);
+}
+
+// The report of the list as it is shown (its order), titled with the caption, in front of the list.
+void wHistoFile::mnuFilePreview_Click() {
+    TrappedCall("wHistoFile.mnuFilePreview_Click", [&] {
+        if (Busy())
+            return;
+        Prvw->setGeometry(lvwHisto->geometry());
+        Prvw->show();
+        Prvw->raise();
+        Prvw->Document().setOutput(ePrtDestPreview);
+        Prvw->Document().setDocTitle(DocTitle());
+        HistoPrint::Preview(*histoReport_, histo_);
+    });
+}
+
+void wHistoFile::mnuFilePreviewClose_Click() {
+    Prvw->hide();
+}
+
+// The printer page of the print settings, then the report on that printer.
+void wHistoFile::mnuFilePrint_Click() {
+    TrappedCall("wHistoFile.mnuFilePrint_Click", [&] {
+        if (Busy() || !ShowPrintSettings(this, PrintSettingsMode::PrinterOnly))
+            return;
+        HistoPrint::Print(histo_, DocTitle());
+    });
+}
+
+// Every page of the print settings; a preview shown follows the new settings.
+void wHistoFile::mnuFilePrintSetup_Click() {
+    TrappedCall("wHistoFile.mnuFilePrintSetup_Click", [&] {
+        if (ShowPrintSettings(this, PrintSettingsMode::Full) && PreviewShown())
+            mnuFilePreview_Click();
+    });
 }
 
 void wHistoFile::mnuFileOpen_Click() {

@@ -9,10 +9,13 @@
 #include "EventTableModel.h"
 #include "HistoryFile.h"
 #include "TavoWindow.h"
+#include "ToolbarPrintTarget.h"
 #include "UnitCheck.h"
 #include "UnitHistoryReader.h"
 
+class BackgroundReport;
 class MainWindowHost;
+class Preview21;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -46,9 +49,12 @@ class VigilMemClass;
 // gets its text back when the window closes. Column widths are the ini section "Alerion"'s "Histo"
 // widths, shared with the event monitor's history list.
 //
-// Previewing and printing the list come with the history report: their items are present and stay
-// disabled. The report takes the list as HistoTable() and its title as DocTitle().
-class wHistoFile : public QWidget, public TavoWindow {
+// Preview shows the history report of the list (PrintHistoClass, through HistoPrint) in a preview
+// control (Prvw) in front of the list, built off the window's thread; Print prints it after the
+// printer page of the print settings, Print setup shows every page of them and rebuilds a preview
+// shown. The report's title is DocTitle(). While the viewer is the active child, the main toolbar's
+// preview and print buttons run its own (ToolbarPrintTarget).
+class wHistoFile : public QWidget, public TavoWindow, public ToolbarPrintTarget {
     Q_OBJECT
 
 public:
@@ -92,6 +98,16 @@ public:
     // incomplete.
     bool SaveAs(const QString& path);
 
+    // Preview, closing it, print and print setup (the same in both menus).
+    void mnuFilePreview_Click();
+    void mnuFilePreviewClose_Click();
+    void mnuFilePrint_Click();
+    void mnuFilePrintSetup_Click();
+    // The report is shown in front of the list.
+    bool PreviewShown() const;
+    void PreviewFromToolbar() override { mnuFilePreview_Click(); }
+    void PrintFromToolbar() override { mnuFilePrint_Click(); }
+
     // Commands of the unit menu.
     void mnuHistVigilRead_Click();
     void mnuHistVigilPrintBus_Click();
@@ -120,13 +136,18 @@ public:
     QAction* mnuHistVigilPrint;
     QAction* mnuHistVigilPrintSetup;
     QTreeView* lvwHisto;
+    Preview21* Prvw;  // the history report of lvwHisto, in front of it while shown
 
 signals:
     // A job of the worker ended and what it did is shown.
     void jobEnded();
+    // The report of the latest preview is in Prvw.
+    void reportShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Prvw follows the list's place.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -170,4 +191,5 @@ private:
     bool closeAccepted_ = false;
     bool unloaded_ = false;
     std::unique_ptr<UnitWorker> worker_;
+    BackgroundReport* histoReport_ = nullptr;
 };

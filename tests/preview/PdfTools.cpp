@@ -36,7 +36,7 @@ QString PdfText(const QString& path, int page) {
 QList<PdfWord> PdfWords(const QString& path, int page) {
     const QString html = run(PDFTOTEXT, QStringList{"-bbox"} + pageRange(page) + QStringList{path, "-"});
     static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+        R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
     QList<PdfWord> words;
     for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
         const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());

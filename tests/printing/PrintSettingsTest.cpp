@@ -97,6 +97,21 @@ TEST_F(PrintSettingsTest, ValuesAreReadTolerantlyAndBroughtIntoRange) {
     EXPECT_EQ(history.histoWidthText[3], "wide");  // kept as stored for the dialog
 }
 
+// The dialog stores every width as typed, empty ones too: the report then takes an empty width as its
+// default, and the dialog shows it empty again.
+TEST_F(PrintSettingsTest, AnEmptyHistoryWidthTakesItsDefault) {
+    PrintSettings typed = PrintSettings::Read(PrintSettingsReader::Dialog);
+    typed.histoWidthText = {"", "20", "", "", "", "", ""};
+    typed.Write();
+    const PrintSettings history = PrintSettings::Read(PrintSettingsReader::HistoryReport);
+    const double widths[7] = {38, 20, 15, 15, 45, 130, 0};
+    for (int n = 1; n <= 7; ++n) EXPECT_DOUBLE_EQ(history.HistoWidth(n), widths[n - 1]) << n;
+    EXPECT_EQ(PrintSettings::Read(PrintSettingsReader::Dialog).histoWidthText, typed.histoWidthText);
+    EXPECT_EQ(StoredPrintSettingFault(PrintSettingsReader::HistoryReport), std::nullopt);
+    set("HistoWidth1", "0");  // a width of 0 is one the user asked for
+    EXPECT_DOUBLE_EQ(PrintSettings::Read(PrintSettingsReader::HistoryReport).HistoWidth(1), 0);
+}
+
 TEST_F(PrintSettingsTest, MarginsThatLeaveNoBodyFallBackToTheDefaults) {
     set("Orientation", "2");  // A4 landscape: 210 mm high
     set("MarginT", "100");

@@ -14,8 +14,17 @@ if(TARGET tavo_main_window)
     LIBS main_window_fixture vigil_sim)
   target_compile_definitions(main_window_tests PRIVATE TAVO_PROGRAM="$<TARGET_FILE:tavo>")
   add_dependencies(main_window_tests tavo)
+  # File > Preview, Print, Print setup; the printed PDF read back with poppler's tools.
+  find_program(PDFINFO pdfinfo REQUIRED)
+  find_program(PDFTOTEXT pdftotext REQUIRED)
+  tavo_add_test(NAME main_window_print_tests LABEL gui
+    SOURCES PrintMenusTestMain.cpp PrintMenusTest.cpp ${PROJECT_SOURCE_DIR}/tests/preview/PdfTools.cpp
+    LIBS main_window_fixture tavo_cli_core)
+  target_include_directories(main_window_print_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/preview
+    ${PROJECT_SOURCE_DIR}/tests/cli)
+  target_compile_definitions(main_window_print_tests PRIVATE PDFINFO="${PDFINFO}" PDFTOTEXT="${PDFTOTEXT}")
   # The delivered files the tests copy into their data directories.
-  foreach(t main_window_tests main_window_unit_tests)
+  foreach(t main_window_tests main_window_unit_tests main_window_print_tests)
     add_dependencies(${t} tavo_text_database tavo_settings_database tavo_help tavo_demo_config)
   endforeach()
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -29,6 +30,10 @@
 #include "MainWindowFixture.h"
 #include "MonitorOnSimulator.h"
 #include "Passwords.h"
+#include "PdfTools.h"
+#include "Preview21.h"
+#include "PreviewDocument.h"
+#include "PrinterDevices.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
 #include "UserMessage.h"
@@ -319,6 +324,76 @@ TEST_F(AlerionWindow, AHistoryFileOpensOverTheListsAndClosesAgain) {
     EXPECT_NE(monitor->panes->currentWidget(), monitor->lvwHisto);
     emit monitor->mnuFile->aboutToShow();
     EXPECT_FALSE(monitor->mnuFileClose->isEnabled());
+}
+
+// The history report of the file shown: previewed in the list's place (in the list's order, under the
+// file's name), printed to a PDF after the printer page, and the preview closed back to the list.
+TEST_F(AlerionWindow, AHistoryFilesReportIsPreviewedAndPrinted) {
+    // No printer installed: the print settings offer the PDF device alone.
+    struct NoPrinters {
+        PrinterDevices::PrinterListSource previous = PrinterDevices::SetPrinterListSource([] { return QStringList(); });
+        ~NoPrinters() { PrinterDevices::SetPrinterListSource(previous); }
+    } noPrinters;
+    QFile file(dataPath("200801.his"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("header\r\n05/01/2008 10:00:00\tKT410\t01\t01\tAlarm\tBoiler room\r\n"
+               "06/01/2008 10:00:00\tKT410\t01\t02\tBack to normal\r\n");
+    file.close();
+    open();
+    emit monitor->mnuFile->aboutToShow();
+    EXPECT_FALSE(monitor->mnuFilePreview->isEnabled());
+    EXPECT_FALSE(monitor->mnuFilePrint->isEnabled());
+    fileAnswers = {dataPath("200801.his")};
+    monitor->mnuFileOpen->trigger();
+    monitor->lvwHisto->header()->sectionClicked(1);
+    monitor->lvwHisto->header()->sectionClicked(1);  // latest first
+    emit monitor->mnuFile->aboutToShow();
+    ASSERT_TRUE(monitor->mnuFilePreview->isEnabled());
+    EXPECT_TRUE(monitor->mnuFilePrint->isEnabled());
+
+    monitor->mnuFilePreview->trigger();
+    EXPECT_EQ(monitor->panes->currentWidget(), monitor->Prvw);
+    const PreviewDocument& doc = monitor->Prvw->Document();
+    waitUntil([&] { return !doc.Page(0).IsEmpty(); });  // the document always has a page
+    QStringList shown;
+    for (const PageOp& op : doc.Page(0).Ops())
+        if (op.kind == PageOp::Text)
+            shown << doc.Page(0).TextOf(op).toString();
+    EXPECT_TRUE(shown.contains("200801.his"));
+    const qsizetype back = shown.indexOf("Back to normal"), alarm = shown.indexOf("Alarm");
+    EXPECT_GE(back, 0);
+    EXPECT_GT(alarm, back);
+    EXPECT_TRUE(shown.contains("Boiler room"));
+    emit monitor->mnuFile->aboutToShow();
+    EXPECT_FALSE(monitor->mnuFilePreview->isEnabled());
+    EXPECT_TRUE(monitor->mnuFilePreviewClose->isEnabled());
+
+    // Print: the printer page, then the PDF's name, proposed after the history file.
+    modals->expect("wConfigImp", [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_1")->click(); });
+    fileAnswers = {dataPath("printed.pdf")};
+    monitor->mnuFilePrint->trigger();
+    EXPECT_TRUE(modals->allDone());
+    ASSERT_EQ(fileBoxes.size(), 2u);
+    EXPECT_EQ(fileBoxes[1].fileName, "200801.pdf");
+    // The words of the printed page (the text's layout is the boxes' business): the latest first.
+    QMap<QString, QRectF> printed;
+    for (const PdfWord& word : PdfWords(dataPath("printed.pdf"), 1)) printed.insert(word.text, word.box);
+    EXPECT_TRUE(printed.contains("200801.his"));
+    EXPECT_TRUE(printed.contains("Boiler") && printed.contains("room"));
+    ASSERT_TRUE(printed.contains("Back") && printed.contains("Alarm"));
+    EXPECT_LT(printed["Back"].top(), printed["Alarm"].top());
+    // The columns of the history widths (the printer page's OK stored them empty: their defaults), the
+    // scribe text on a line of its own under its row.
+    EXPECT_GT(printed["Alarm"].left(), printed["10:00:00"].right());
+    EXPECT_GT(printed["Boiler"].top(), printed["Alarm"].top());
+    EXPECT_LT(printed["Boiler"].left(), printed["Alarm"].left());
+
+    // The preview's Close button: back to the list, the report cleared.
+    monitor->Prvw->Button("Close")->trigger();
+    EXPECT_EQ(monitor->panes->currentWidget(), monitor->lvwHisto);
+    EXPECT_EQ(doc.PageCount(), 1);
+    EXPECT_TRUE(doc.Page(0).IsEmpty());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(AlerionWindow, WidthsAndTheSplitterAreKeptInTheIniFile) {

@@ -1,11 +1,13 @@
 // The history viewer on the offscreen platform: a history file opened, sorted, saved and opened again;
 // the unit's own history read from the simulated unit, a read that fails part-way, the erase and the
-// unit's print.
+// unit's print; the history report previewed, printed to a PDF and set up, in both modes.
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -18,6 +20,11 @@
 #include "HistoFilesSettings.h"
 #include "HistoryFile.h"
 #include "IniFile.h"
+#include "ModalDriver.h"
+#include "PdfTools.h"
+#include "Preview21.h"
+#include "PreviewDocument.h"
+#include "PrinterDevices.h"
 #include "ReportRecorder.h"
 #include "WindowOnSimulator.h"
 #include "wHistoFile.h"
@@ -203,7 +210,7 @@ TEST_F(HistoFileWindow, ALargeListGivesWayToTheNextFileAndToTheListsClose) {
     EXPECT_TRUE(reports.reports.empty());
 }
 
-TEST_F(HistoFileWindow, EachModeHasItsOwnMenuAndPrintingWaitsForTheReport) {
+TEST_F(HistoFileWindow, EachModeHasItsOwnMenuWithPreviewAndPrint) {
     wHistoFile* files = open(wHistoFile::Mode::File);
     EXPECT_TRUE(files->mnuFile->menuAction()->isVisible());
     EXPECT_FALSE(files->mnuHistVigil->menuAction()->isVisible());
@@ -211,16 +218,19 @@ TEST_F(HistoFileWindow, EachModeHasItsOwnMenuAndPrintingWaitsForTheReport) {
     EXPECT_FALSE(unit->mnuFile->menuAction()->isVisible());
     EXPECT_TRUE(unit->mnuHistVigil->menuAction()->isVisible());
     for (wHistoFile* window : {files, unit}) {
-        for (QAction* item : {window->mnuFilePreview, window->mnuFilePreviewClose, window->mnuFilePrint,
-                              window->mnuFilePrintSetup, window->mnuHistVigilPreview, window->mnuHistVigilPreviewClose,
-                              window->mnuHistVigilPrint, window->mnuHistVigilPrintSetup})
-            EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+        EXPECT_FALSE(window->mnuFilePreviewClose->isEnabled());
+        EXPECT_FALSE(window->mnuHistVigilPreviewClose->isEnabled());
         emit window->mnuFile->aboutToShow();
         emit window->mnuHistVigil->aboutToShow();
         EXPECT_TRUE(window->mnuFileOpen->isEnabled());
         EXPECT_TRUE(window->mnuFileSaveAs->isEnabled());
         EXPECT_TRUE(window->mnuHistVigilSave->isEnabled());
-        EXPECT_FALSE(window->mnuFilePrint->isEnabled());
+        // The preview hidden: preview, print and print setup, not closing the preview.
+        for (QAction* item : {window->mnuFilePreview, window->mnuFilePrint, window->mnuFilePrintSetup,
+                              window->mnuHistVigilPreview, window->mnuHistVigilPrint, window->mnuHistVigilPrintSetup})
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        EXPECT_FALSE(window->mnuFilePreviewClose->isEnabled());
+        EXPECT_FALSE(window->mnuHistVigilPreviewClose->isEnabled());
     }
     bool found = false;
     EXPECT_EQ(unit->mnuHistVigilClear->text(), MenuCaption("mnuHistVigilClear", &found));
@@ -384,3 +394,137 @@ TEST_F(HistoFileWindow, AUnitThatDoesNotAnswerLeavesTheWindowAsItWas) {
 }
 
 }  // namespace
+
+// ---- preview and print ----
+
+// The viewer's report in a private data folder (its print settings), with no printer installed: the
+// print settings offer the PDF device alone.
+class HistoFilePrint : public HistoFileWindow {
+protected:
+    HistoFilePrint() { previousPrinters_ = PrinterDevices::SetPrinterListSource([] { return QStringList(); }); }
+    ~HistoFilePrint() override { PrinterDevices::SetPrinterListSource(previousPrinters_); }
+
+    // The texts of page `index` of the preview, in the order drawn.
+    static QStringList pageTexts(const wHistoFile& window, int index = 0) {
+        const PreviewPage& page = window.Prvw->Document().Page(index);
+        QStringList texts;
+        for (const PageOp& op : page.Ops())
+            if (op.kind == PageOp::Text)
+                texts << page.TextOf(op).toString();
+        return texts;
+    }
+    // Triggers the preview and waits for its report.
+    static bool preview(wHistoFile& window, QAction* item) {
+        QSignalSpy shown(&window, &wHistoFile::reportShown);
+        item->trigger();
+        return waitFor([&] { return shown.count() > 0; });
+    }
+
+    PrivateDataDirectory data;
+    ModalDriver modals;
+
+private:
+    PrinterDevices::PrinterListSource previousPrinters_;
+};
+
+TEST_F(HistoFilePrint, TheFilesReportIsPreviewedInFrontOfTheListAndPrintedToAPdf) {
+    writeFile("200803.his", "Date\tType\tModule\tVoie\tEvent\tText\r\n"
+                            "07/03/2008 09:00:00\tKT410\t03\t12\tAlarm\tHall door\r\n"
+                            "05/03/2008 14:30:15\tKT610\t01\t02\tFault\t\r\n");
+    wHistoFile* window = open(wHistoFile::Mode::File);
+    run(window, [&] { window->OpenFile(file("200803.his")); });
+    run(window, [&] { window->lvwHisto_ColumnClick(1); });  // by date: the fault first
+    emit window->mnuFile->aboutToShow();
+    EXPECT_TRUE(window->mnuFilePreview->isEnabled());
+    EXPECT_TRUE(window->mnuFilePrint->isEnabled());
+    EXPECT_FALSE(window->mnuFilePreviewClose->isEnabled());
+
+    ASSERT_TRUE(preview(*window, window->mnuFilePreview));
+    EXPECT_TRUE(window->PreviewShown());
+    EXPECT_EQ(window->Prvw->geometry(), window->lvwHisto->geometry());
+    const QStringList shown = pageTexts(*window);
+    EXPECT_TRUE(shown.contains("200803.his"));
+    EXPECT_TRUE(shown.contains("Hall door"));
+    ASSERT_TRUE(shown.contains("Fault") && shown.contains("Alarm"));
+    EXPECT_LT(shown.indexOf("Fault"), shown.indexOf("Alarm"));
+    // While it is shown: no open, close, preview or print setup; its close and print.
+    emit window->mnuFile->aboutToShow();
+    for (QAction* item : {window->mnuFileOpen, window->mnuFileClose, window->mnuFilePreview, window->mnuFilePrintSetup})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_TRUE(window->mnuFilePreviewClose->isEnabled());
+    EXPECT_TRUE(window->mnuFilePrint->isEnabled());
+
+    // Print: the printer page, then the PDF, proposed after the file.
+    modals.expect("wConfigImp", [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_1")->click(); });
+    fileAnswers.push_back(file("printed.pdf"));
+    window->mnuFilePrint->trigger();
+    EXPECT_TRUE(modals.allDone());
+    ASSERT_FALSE(fileBoxes.empty());
+    EXPECT_EQ(fileBoxes.back().fileName, "200803.pdf");
+    QMap<QString, QRectF> printed;
+    for (const PdfWord& word : PdfWords(file("printed.pdf"), 1)) printed.insert(word.text, word.box);
+    EXPECT_TRUE(printed.contains("200803.his"));
+    EXPECT_TRUE(printed.contains("Hall") && printed.contains("door"));
+    ASSERT_TRUE(printed.contains("Fault") && printed.contains("Alarm"));
+    EXPECT_LT(printed["Fault"].top(), printed["Alarm"].top());
+
+    // A cancelled printer page prints nothing.
+    modals.expect("wConfigImp", [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_0")->click(); });
+    const size_t asked = fileBoxes.size();
+    window->mnuFilePrint->trigger();
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_EQ(fileBoxes.size(), asked);
+
+    // Closing from the menu hides it; its own Close button hides and clears it.
+    window->mnuFilePreviewClose->trigger();
+    EXPECT_FALSE(window->PreviewShown());
+    EXPECT_FALSE(window->Prvw->Document().Page(0).IsEmpty());
+    emit window->mnuFile->aboutToShow();
+    ASSERT_TRUE(preview(*window, window->mnuFilePreview));
+    window->Prvw->Button("Close")->trigger();
+    EXPECT_FALSE(window->PreviewShown());
+    EXPECT_TRUE(window->Prvw->Document().Page(0).IsEmpty());
+    EXPECT_TRUE(reports.reports.empty());
+    EXPECT_TRUE(modals.unexpected.isEmpty());
+}
+
+TEST_F(HistoFilePrint, TheUnitsMenuAndTheToolbarPreviewTheUnitsHistoryUnderItsName) {
+    storeAlarms(3);
+    wHistoFile* window = open(wHistoFile::Mode::Unit);
+    run(window, [&] { window->mnuHistVigilRead_Click(); });
+    ASSERT_EQ(window->List().Count(), 3);
+    emit window->mnuHistVigil->aboutToShow();
+    EXPECT_TRUE(window->mnuHistVigilPreview->isEnabled());
+    EXPECT_TRUE(window->mnuHistVigilPrint->isEnabled());
+    EXPECT_FALSE(window->mnuHistVigilPreviewClose->isEnabled());
+
+    ASSERT_TRUE(preview(*window, window->mnuHistVigilPreview));
+    QStringList shown = pageTexts(*window);
+    EXPECT_TRUE(shown.contains("Vigil"));
+    for (int row = 0; row < window->List().Count(); ++row)
+        EXPECT_TRUE(shown.contains(window->List().Row(row).columns[EventColumns::Scribe])) << row;
+    emit window->mnuHistVigil->aboutToShow();
+    EXPECT_FALSE(window->mnuHistVigilPreview->isEnabled());
+    EXPECT_TRUE(window->mnuHistVigilPreviewClose->isEnabled());
+    window->mnuHistVigilPreviewClose->trigger();
+    EXPECT_FALSE(window->PreviewShown());
+
+    // The main toolbar's preview button, while the viewer is the active child.
+    ToolbarPrintTarget& target = *window;
+    QSignalSpy again(window, &wHistoFile::reportShown);
+    target.PreviewFromToolbar();
+    ASSERT_TRUE(waitFor([&] { return again.count() > 0; }));
+    EXPECT_TRUE(window->PreviewShown());
+
+    // Print setup in landscape: the preview shown follows it.
+    QSignalSpy rebuilt(window, &wHistoFile::reportShown);
+    modals.expect("wConfigImp", [](QWidget* dialog) {
+        dialog->findChild<QRadioButton*>("optOrientation_1")->click();
+        dialog->findChild<QPushButton*>("cmdBoutons_1")->click();
+    });
+    window->mnuFilePrintSetup_Click();
+    EXPECT_TRUE(modals.allDone());
+    ASSERT_TRUE(waitFor([&] { return rebuilt.count() > 0; }));
+    EXPECT_EQ(window->Prvw->Document().Page(0).Geometry().orientation, 2);
+    EXPECT_TRUE(reports.reports.empty());
+}
