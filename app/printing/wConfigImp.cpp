@@ -207,13 +207,16 @@ void wConfigImp::loadSettings() {
     optOrientation[loaded_.orientation == 2 ? 1 : 0]->setChecked(true);
 }
 
+// Each device under its name, the PDF device under its name in the user's language; the settings keep
+// the device's own name.
 void wConfigImp::fillPrinterList() {
-    lstPrinter->addItems(PrinterDevices::DeviceNames());
-    const QList<QListWidgetItem*> matches = lstPrinter->findItems(loaded_.printerName, Qt::MatchExactly);
-    if (!matches.isEmpty())
-        lstPrinter->setCurrentItem(matches.first());
-    else
-        lstPrinter->setCurrentRow(-1);
+    lstPrinter->setCurrentRow(-1);
+    for (const QString& device : PrinterDevices::DeviceNames()) {
+        auto* item = new QListWidgetItem(PrinterDevices::IsPdfDevice(device) ? GetText("9100") : device, lstPrinter);
+        item->setData(Qt::UserRole, device);
+        if (device == loaded_.printerName)
+            lstPrinter->setCurrentItem(item);
+    }
 }
 
 void wConfigImp::ShowPrinterPageOnly() {
@@ -296,7 +299,7 @@ void wConfigImp::cmdBoutons_Click(int index) {
 PrintSettings wConfigImp::settingsFromBoxes(bool allPages) const {
     PrintSettings s = loaded_;
     if (const QListWidgetItem* printer = lstPrinter->currentItem(); printer && printer->isSelected())
-        s.printerName = printer->text();
+        s.printerName = printer->data(Qt::UserRole).toString();
     s.orientation = optOrientation[1]->isChecked() ? 2 : 1;
     if (!allPages)
         return s;

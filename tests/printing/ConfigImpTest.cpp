@@ -127,6 +127,23 @@ TEST_F(ConfigImpTest, PrinterPageAloneBeforePrinting) {
     EXPECT_EQ(stored("MarginR"), "10");  // ...and the dialog's defaults become stored values
 }
 
+TEST_F(ConfigImpTest, ThePdfDeviceIsNamedInTheUsersLanguageAndStoredUnderItsOwnName) {
+    SetCurrentLanguage("Français");
+    {
+        wConfigImp dialog;
+        dialog.ShowPrinterPageOnly();
+        show(dialog);
+        EXPECT_EQ(dialog.lstPrinter->item(0)->text(), "Fichier PDF");
+        dialog.lstPrinter->setCurrentRow(0);
+        clickOk(dialog);
+        EXPECT_EQ(stored("PrinterName"), "PDF file");
+    }
+    wConfigImp again;
+    show(again);
+    EXPECT_EQ(selectedPrinter(again), "Fichier PDF") << "the stored device is chosen again";
+    SetCurrentLanguage("English");
+}
+
 TEST_F(ConfigImpTest, AStoredPrinterThatIsNotInstalledIsKept) {
     SetIniParam("Print", "PrinterName", "Basement");
     wConfigImp dialog;
