@@ -24,6 +24,7 @@
 #include "MainWindowHost.h"
 #include "MessageBoxes.h"
 #include "Nationality.h"
+#include "UnitHistoryCommands.h"
 #include "Preview21.h"
 #include "PreviewDocument.h"
 #include "wUnitCheck.h"
@@ -576,7 +577,7 @@ void wHistoFile::mnuHistVigilClear_Click() {
         if (MsgBox(GetText("1393"), MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Cancel) != MsgAnswer::Ok)
             return;
         // Waited for, so that the reading that follows sees what the unit holds after the erase.
-        sendCommand("wHistoFile.mnuHistVigilClear_Click", 33, true, [this] { startUnitRead(); });
+        sendCommand("wHistoFile.mnuHistVigilClear_Click", EraseUnitHistory, [this] { startUnitRead(); });
     });
 }
 
@@ -586,20 +587,15 @@ void wHistoFile::mnuHistVigilPrintBus_Click() {
             return;
         if (VerifVigil && !VerifVigil("1"))
             return;
-        sendCommand("wHistoFile.mnuHistVigilPrintBus_Click", 54, false, {});
+        sendCommand("wHistoFile.mnuHistVigilPrintBus_Click", PrintUnitHistory, {});
     });
 }
 
-void wHistoFile::sendCommand(const QString& where, uint8_t code, bool wait, std::function<void()> accepted) {
+void wHistoFile::sendCommand(const QString& where, UnitHistoryCommand command, std::function<void()> accepted) {
     TavoComCtrl* link = &session_.Link();
     const int16_t unit = session_.UnitValue();
     post(
-        where,
-        [link, unit, code, wait] {
-            VigilCommand command;
-            command.Code = code;
-            return SendCommand(*link, unit, command, wait);
-        },
+        where, [link, unit, command] { return command(*link, unit); },
         [accepted](int32_t result) {
             if (result != 0) {
                 MsgBox(GetText("10100"), MsgIcon::Exclamation);

@@ -20,6 +20,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QTreeView;
+class TavoComCtrl;
 class TavoSession;
 class UnitWorker;
 class VigilMemClass;
@@ -173,7 +174,8 @@ private:
     void unitAnswered(const UnitAnswer& answer);
     bool readConfiguration();
     void showUnitRead(UnitHistoryRead& read);
-    void sendCommand(const QString& where, uint8_t code, bool wait, std::function<void()> accepted);
+    using UnitHistoryCommand = int32_t (*)(TavoComCtrl&, int16_t);
+    void sendCommand(const QString& where, UnitHistoryCommand command, std::function<void()> accepted);
     bool otherViewerOpen() const;
 
     TavoSession& session_;
