@@ -268,6 +268,8 @@ void ConfigReport::printChannels(PreviewDocument& doc, const std::atomic<bool>* 
         if (type == 0)
             continue;
         lineEnd(doc);
+        // A module's heading never ends a page: it stays with its first row of channels.
+        ReportPage::KeepTogether(doc, 2);
         doc.setFontBold(true);
         doc.PrintAt(std::nullopt, std::nullopt,
                     text(kModuleWord) + " " + QString::number(m + 1) + " : " + ModuleTypeName(type), true);

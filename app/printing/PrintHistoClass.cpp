@@ -158,11 +158,8 @@ void PrintHistoClass::printRow(const QStringList& cells) {
         used += lineUsed[size_t(line)] ? 1 : 0;
     }
 
+    ReportPage::KeepTogether(doc, used);
     const double step = doc.TextHeight() * doc.Interligne();
-    const double bottom = doc.ScaleTop() + doc.ScaleHeight() - doc.MarginBottom();
-    const bool atTop = doc.CurrentY() <= doc.MarginTop() + tolerance(doc.ScaleHeight());
-    if (!atTop && doc.CurrentY() + (used - 1) * step >= bottom - tolerance(doc.ScaleHeight()))
-        doc.NewPage();
     const double y = doc.CurrentY();
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (text[i].isEmpty())

@@ -1,8 +1,28 @@
 #include "ReportPage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ReportTexts.h"
 
 namespace ReportPage {
+
+namespace {
+
+// Positions compared in millimetres: a hair's breadth of rounding is no difference.
+double tolerance(double extent) {
+    return 1e-9 * std::max(1.0, std::abs(extent));
+}
+
+}  // namespace
+
+void KeepTogether(PreviewDocument& doc, int lines) {
+    const double step = doc.TextHeight() * doc.Interligne();
+    const double bottom = doc.ScaleTop() + doc.ScaleHeight() - doc.MarginBottom();
+    const bool atTop = doc.CurrentY() <= doc.MarginTop() + tolerance(doc.ScaleHeight());
+    if (!atTop && doc.CurrentY() + (lines - 1) * step >= bottom - tolerance(doc.ScaleHeight()))
+        doc.NewPage();
+}
 
 void DrawFooter(PreviewDocument& doc, int page, const QDateTime& printDate, const ReportTexts& texts) {
     // The page may end in the middle of a bold or underlined title: the footer is plain.

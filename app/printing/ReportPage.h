@@ -25,6 +25,10 @@ inline constexpr int kDatePattern = 1618;
 // with (the document gives its font back after the page event).
 void DrawFooter(PreviewDocument& doc, int page, const QDateTime& printDate, const ReportTexts& texts);
 
+// Starts a new page when the next `lines` lines, from the current position, would not all fit above
+// the bottom margin; a page that has just begun is kept (the lines could fit on no page).
+void KeepTogether(PreviewDocument& doc, int lines);
+
 // A number in at least two digits ("05").
 QString TwoDigits(int number);
 

@@ -180,6 +180,19 @@ TEST(ConfigReport, NoBodyLineStartsBelowTheBottomMargin) {
             ASSERT_NEAR(run.y, kPageHeight - 1.5 * th, kEps) << run.text.toStdString() << " page " << run.page;
 }
 
+TEST(ConfigReport, AModuleHeadingStaysOnThePageOfItsFirstChannels) {
+    const std::vector<TextRun> runs = TextRuns(maximalReport());
+    const std::vector<TextRun> headings = Matching(runs, "T20410 \\d+ : \\S+");
+    ASSERT_EQ(headings.size(), 64u);
+    for (const TextRun& heading : headings) {
+        const int at = IndexOf(runs, heading.text);
+        ASSERT_LT(size_t(at + 1), runs.size());
+        const TextRun& firstCell = runs[size_t(at + 1)];
+        ASSERT_EQ(Matching({firstCell}, ".* : (Alarm|Fault|Reset|Unused)").size(), 1u) << firstCell.text.toStdString();
+        EXPECT_EQ(firstCell.page, heading.page) << heading.text.toStdString();
+    }
+}
+
 TEST(ConfigReport, TheFirstPageShowsTheCompanyUnderItsLogoAndTheTitleAtTheRight) {
     const double th = lineHeight();
     struct Case {
