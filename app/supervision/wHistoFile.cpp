@@ -292,8 +292,11 @@ void wHistoFile::mnuFile_Opening() {
     mnuFileSaveAs->setEnabled(!Busy() && !incomplete_);
 }
 
+// Reading and erasing change the list: like Open in the File menu, only while the list is shown, so a
+// preview shown is never left behind the list it was made of.
 void wHistoFile::mnuHistVigil_Opening() {
-    for (QAction* item : {mnuHistVigilRead, mnuHistVigilPrintBus, mnuHistVigilClear}) item->setEnabled(!Busy());
+    for (QAction* item : {mnuHistVigilRead, mnuHistVigilClear}) item->setEnabled(!Busy() && !PreviewShown());
+    mnuHistVigilPrintBus->setEnabled(!Busy());
     mnuHistVigilSave->setEnabled(!Busy() && !incomplete_);
     for (QAction* item : {mnuHistVigilPreview, mnuHistVigilPrintSetup}) item->setEnabled(!Busy() && !PreviewShown());
     mnuHistVigilPreviewClose->setEnabled(PreviewShown());

@@ -506,7 +506,13 @@ TEST_F(HistoFilePrint, TheUnitsMenuAndTheToolbarPreviewTheUnitsHistoryUnderItsNa
     emit window->mnuHistVigil->aboutToShow();
     EXPECT_FALSE(window->mnuHistVigilPreview->isEnabled());
     EXPECT_TRUE(window->mnuHistVigilPreviewClose->isEnabled());
+    // The list cannot change behind the preview made of it.
+    EXPECT_FALSE(window->mnuHistVigilRead->isEnabled());
+    EXPECT_FALSE(window->mnuHistVigilClear->isEnabled());
+    EXPECT_TRUE(window->mnuHistVigilPrintBus->isEnabled());
     window->mnuHistVigilPreviewClose->trigger();
+    emit window->mnuHistVigil->aboutToShow();
+    EXPECT_TRUE(window->mnuHistVigilRead->isEnabled());
     EXPECT_FALSE(window->PreviewShown());
 
     // The main toolbar's preview button, while the viewer is the active child.
