@@ -16,6 +16,9 @@ bool centredColumn(int column) {
     return column >= 2 && column <= 4;
 }
 
+// The space kept between two headings, in millimetres.
+constexpr double kHeadingGap = 1.0;
+
 double tolerance(double extent) {
     return 1e-9 * std::max(1.0, std::abs(extent));
 }
@@ -118,12 +121,19 @@ void PrintHistoClass::drawHeader(int page) {
     doc.setFontUnderline(false);
     doc.setFontBold(true);
     const double lastLineY = doc.MarginTop() - 1.5 * lineHeight;
+    const double headingSize = doc.FontSize();
     for (size_t i = 0; i < columns_.size(); ++i) {
         const Column& c = columns_[i];
         const QString heading = table_.headers[qsizetype(i)].trimmed();
         const double y = lastLineY - (lines_ - 1 - c.line) * lineHeight;
+        // A heading wider than its column is set smaller, so that it never runs into its neighbour's.
+        const double room = c.width - kHeadingGap;
+        const double natural = doc.TextWidth(heading);
+        if (room > 0 && natural > room)
+            doc.setFontSize(headingSize * room / natural);
         const double x = c.centred ? c.x + (c.width - doc.TextWidth(heading)) / 2 : c.x;
         doc.PrintAt(x, y, heading);
+        doc.setFontSize(headingSize);
     }
     const double ruleY = doc.MarginTop() - lineHeight / 2;
     doc.Ligne(false, 0.0, ruleY, false, doc.ScaleWidth(), ruleY);

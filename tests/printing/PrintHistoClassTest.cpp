@@ -96,6 +96,19 @@ TEST(PrintHistoClass, DefaultWidthsOnPortraitA4PutTheScribeTextOnASecondLine) {
     EXPECT_NEAR(runOn(doc, 1, "Event 1").y, 20 + 2 * th, kEps);
 }
 
+TEST(PrintHistoClass, EveryHeadingStaysWithinItsColumn) {
+    const auto b = build(table(1));
+    const std::vector<PrintHistoClass::Column>& c = b->report.Columns();
+    for (size_t i = 0; i < c.size(); ++i) {
+        const TextRun heading = runOn(*b->doc, 1, kHeaders[qsizetype(i)]);
+        EXPECT_GE(heading.x, c[i].x - kEps) << kHeaders[qsizetype(i)].toStdString();
+        EXPECT_LE(heading.x + heading.width, c[i].x + c[i].width + kEps) << kHeaders[qsizetype(i)].toStdString();
+    }
+    // "Module type" is wider than its 15 mm at 10 points: it is set smaller; "Module" keeps its size.
+    EXPECT_LT(runOn(*b->doc, 1, "Module type").sizePt, 10);
+    EXPECT_EQ(runOn(*b->doc, 1, "Module").sizePt, 10);
+}
+
 TEST(PrintHistoClass, AnEventWithoutScribeTextTakesOneLine) {
     HistoTable t = table(2);
     t.rows[0][5] = "   ";
