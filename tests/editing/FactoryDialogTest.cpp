@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "DataDirectory.h"
-#include "FakeHost.h"
+#include "RecordingHost.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "MessageBoxes.h"
@@ -78,7 +78,7 @@ protected:
 
     PrivateDataDirectory data;
     QTemporaryDir elsewhere;
-    FakeHost host;
+    RecordingHost host;
     TavoSession session;
     MessageRecorder messages;
     ReportRecorder reports;

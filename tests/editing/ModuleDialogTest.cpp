@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FakeHost.h"
+#include "RecordingHost.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "MessageBoxes.h"
@@ -33,7 +33,7 @@ struct SessionOnUnit {
     PrivateDataDirectory data;
     SimulatedLink unit;
     TavoSession session;
-    FakeHost host;
+    RecordingHost host;
 };
 
 class ModuleDialog : public ::testing::Test, protected SessionOnUnit {

@@ -16,33 +16,13 @@
 
 #include "CommFunctions.h"
 #include "GuiTestSupport.h"
-#include "MainWindowHost.h"
+#include "RecordingHost.h"
 #include "MessageBoxes.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
 #include "VigilMemClass.h"
 #include "VigilSimulator.h"
-
-// The main window's status panels, as a map; every text given to "Prompt" is kept in order.
-class PanelsHost : public MainWindowHost {
-public:
-    QString PanelText(const QString& key) const override { return panels.value(key); }
-    void setPanelText(const QString& key, const QString& text) override {
-        panels[key] = text;
-        if (key == "Prompt")
-            prompts << text;
-    }
-    void setPanelVisible(const QString&, bool) override {}
-    bool MenuEnable(const QString&) const override { return true; }
-    void setMenuEnable(const QString&, bool) override {}
-    void setMenusSuspended(bool) override {}
-    QToolBar* Toolbar() const override { return nullptr; }
-    QMdiArea* MdiArea() const override { return nullptr; }
-
-    QMap<QString, QString> panels;
-    QStringList prompts;
-};
 
 // Holds the worker in the pause between two status polls of a command's wait, when `holds` says so,
 // until Open(). Closed, it lets everything through.
@@ -148,7 +128,7 @@ protected:
 
     VigilSimulator sim;
     std::unique_ptr<TavoSession> session;
-    PanelsHost host;
+    RecordingHost host;
     WaitGate gate;
     std::vector<MsgBoxRequest> boxes;
     std::deque<MsgAnswer> answers;

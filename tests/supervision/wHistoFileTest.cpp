@@ -31,13 +31,6 @@
 
 namespace {
 
-// The panels host, with what was shown and hidden.
-class ViewerHost : public PanelsHost {
-public:
-    void setPanelVisible(const QString& key, bool visible) override { shown[key] = visible; }
-    QMap<QString, bool> shown;
-};
-
 class HistoFileWindow : public WindowOnSimulator {
 protected:
     HistoFileWindow() {
@@ -97,7 +90,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    ViewerHost viewerHost;
+    RecordingHost viewerHost;
     std::vector<QPointer<wHistoFile>> windows;
     std::vector<FileBoxRequest> fileBoxes;
     std::deque<QString> fileAnswers;
@@ -242,9 +235,9 @@ TEST_F(HistoFileWindow, WhileOpenTheEventPanelsShowAndThePromptComesBackAfter) {
     SetIniParam("Alerion", "Histo6", "2500");
     QPointer<wHistoFile> window = open(wHistoFile::Mode::File);
     EXPECT_EQ(viewerHost.PanelText("Prompt"), "");
-    EXPECT_TRUE(viewerHost.shown.value("SepEvents"));
-    EXPECT_TRUE(viewerHost.shown.value("LblEvents"));
-    EXPECT_TRUE(viewerHost.shown.value("NbrEvents"));
+    EXPECT_TRUE(viewerHost.panelsVisible.value("SepEvents"));
+    EXPECT_TRUE(viewerHost.panelsVisible.value("LblEvents"));
+    EXPECT_TRUE(viewerHost.panelsVisible.value("NbrEvents"));
     EXPECT_EQ(window->windowTitle(), "");
     EXPECT_NEAR(EventListView::WidthsTwips(window->lvwHisto)[4], 2500, 15);
     window->lvwHisto->setColumnWidth(EventColumns::Scribe, 300);
@@ -254,9 +247,9 @@ TEST_F(HistoFileWindow, WhileOpenTheEventPanelsShowAndThePromptComesBackAfter) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(viewerHost.PanelText("Prompt"), "before");
-    EXPECT_FALSE(viewerHost.shown.value("SepEvents"));
-    EXPECT_FALSE(viewerHost.shown.value("LblEvents"));
-    EXPECT_FALSE(viewerHost.shown.value("NbrEvents"));
+    EXPECT_FALSE(viewerHost.panelsVisible.value("SepEvents"));
+    EXPECT_FALSE(viewerHost.panelsVisible.value("LblEvents"));
+    EXPECT_FALSE(viewerHost.panelsVisible.value("NbrEvents"));
     EXPECT_NEAR(AlerionSettings::ReadHistoColumns()[4], 2500, 15) << "kept as it was shown";
     EXPECT_EQ(AlerionSettings::ReadHistoColumns()[5], scribe);
 }

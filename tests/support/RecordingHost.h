@@ -5,15 +5,18 @@
 
 #include "MainWindowHost.h"
 
-// The main window as the dialogs see it: panel texts and menu states kept, every panel text recorded.
-class FakeHost : public MainWindowHost {
+// The main window as the windows under test see it: panel texts, their visibility and the menu states
+// kept in maps; every panel text recorded in order ("key=text"), the Prompt texts also on their own.
+class RecordingHost : public MainWindowHost {
 public:
     QString PanelText(const QString& key) const override { return panels.value(key); }
     void setPanelText(const QString& key, const QString& text) override {
         panels[key] = text;
         panelHistory << key + "=" + text;
+        if (key == "Prompt")
+            prompts << text;
     }
-    void setPanelVisible(const QString&, bool) override {}
+    void setPanelVisible(const QString& key, bool visible) override { panelsVisible[key] = visible; }
     bool MenuEnable(const QString& item) const override { return menus.value(item, true); }
     void setMenuEnable(const QString& item, bool enabled) override { menus[item] = enabled; }
     void setMenusSuspended(bool suspended) override { menusSuspended = suspended; }
@@ -22,6 +25,8 @@ public:
 
     QMap<QString, QString> panels;
     QStringList panelHistory;
+    QStringList prompts;
+    QMap<QString, bool> panelsVisible;
     QMap<QString, bool> menus;
     bool menusSuspended = false;
 };
