@@ -2,6 +2,7 @@
 #include "wHistoFile.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -203,12 +204,13 @@ bool wHistoFile::otherViewerOpen() const {
     const QMdiArea* area = host_.MdiArea();
     if (!area)
         return false;
-    for (QMdiSubWindow* frame : area->subWindowList()) {
-        const auto* viewer = qobject_cast<const wHistoFile*>(frame->widget());
-        if (viewer && viewer != this && !viewer->unloaded_ && !viewer->closing_)
-            return true;
-    }
-    return false;
+    // Found among the area's children, not through its frames: when the main window goes, this runs
+    // from a viewer's destructor while its frame is being destroyed, and a frame in that state must
+    // not be asked for anything.
+    const QList<wHistoFile*> viewers = area->findChildren<wHistoFile*>();
+    return std::any_of(viewers.begin(), viewers.end(), [this](const wHistoFile* viewer) {
+        return viewer != this && !viewer->unloaded_ && !viewer->closing_;
+    });
 }
 
 void wHistoFile::Nationality() {
