@@ -81,6 +81,7 @@ wHistoFile::wHistoFile(TavoSession& session, MainWindowHost& host, Mode mode, QW
     : QWidget(parent), session_(session), host_(host), mode_(mode), worker_(std::make_unique<UnitWorker>()) {
     setObjectName("wHistoFile");
     setAttribute(Qt::WA_DeleteOnClose);
+    liveViewers().push_back(this);
     buildMenus();
     lvwHisto = EventListView::New(this, "lvwHisto", 1330, &histo_, [this](int column) { lvwHisto_ColumnClick(column); });
     auto* layout = new QVBoxLayout(this);
@@ -108,6 +109,13 @@ wHistoFile::~wHistoFile() {
     histoReport_ = nullptr;
     worker_.reset();  // waits for the job in progress: nothing runs on this window after this
     Unload();
+    liveViewers().removeOne(this);
+}
+
+// Every viewer from its construction to its destruction, on the windows' thread.
+QList<wHistoFile*>& wHistoFile::liveViewers() {
+    static QList<wHistoFile*> viewers;
+    return viewers;
 }
 
 void wHistoFile::buildMenus() {
@@ -201,15 +209,11 @@ void wHistoFile::Unload() {
 
 // Another history viewer still open keeps the panels and the toolbar as they are.
 bool wHistoFile::otherViewerOpen() const {
-    const QMdiArea* area = host_.MdiArea();
-    if (!area)
-        return false;
-    // Found among the area's children, not through its frames: when the main window goes, this runs
-    // from a viewer's destructor while its frame is being destroyed, and a frame in that state must
-    // not be asked for anything.
-    const QList<wHistoFile*> viewers = area->findChildren<wHistoFile*>();
-    return std::any_of(viewers.begin(), viewers.end(), [this](const wHistoFile* viewer) {
-        return viewer != this && !viewer->unloaded_ && !viewer->closing_;
+    // Looked up in the list of live viewers, not through the area's frames: when the main window
+    // goes, this runs from a viewer's destructor while its frame is being destroyed, and a frame in
+    // that state must not be asked for anything.
+    return std::any_of(liveViewers().begin(), liveViewers().end(), [this](const wHistoFile* viewer) {
+        return viewer != this && &viewer->host_ == &host_ && !viewer->unloaded_ && !viewer->closing_;
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -177,6 +178,7 @@ private:
     using UnitHistoryCommand = int32_t (*)(TavoComCtrl&, int16_t);
     void sendCommand(const QString& where, UnitHistoryCommand command, std::function<void()> accepted);
     bool otherViewerOpen() const;
+    static QList<wHistoFile*>& liveViewers();
 
     TavoSession& session_;
     MainWindowHost& host_;
