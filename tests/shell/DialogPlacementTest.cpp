@@ -33,7 +33,7 @@ TEST(DialogPlacement, CentredOnTheOwnerAndKeptOnTheScreen) {
 TEST(DialogPlacement, ADialogOpensAtItsContentsSizeOnItsWindow) {
     std::unique_ptr<QObject> filter(InstallDialogPlacement(*qApp));
     QWidget owner;
-    owner.setGeometry(200, 150, 900, 700);
+    owner.setGeometry(40, 30, 320, 220);  // whole on the smallest screen, also at twice the scale
     owner.show();
 
     QDialog dialog(&owner);
