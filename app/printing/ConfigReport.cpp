@@ -93,18 +93,7 @@ const std::vector<int>& ConfigReport::TextNumbers() {
 }
 
 void ConfigReport::Prepare(PreviewDocument& doc) const {
-    const PrintSettings& s = in_.settings;
-    doc.setPrinterDeviceName(s.printerName);
-    doc.setPrinterOrientation(s.orientation);
-    FontSpec font;
-    font.family = s.fontName;
-    font.sizePt = s.fontSize;
-    doc.setFont(font);
-    doc.setScaleMode(ScaleModes::kMillimetres);
-    doc.setMarginLeft(s.marginL);
-    doc.setMarginRight(s.marginR);
-    doc.setMarginTop(s.marginT);
-    doc.setMarginBottom(s.marginB);
+    ReportPage::SetUp(doc, in_.settings);
 }
 
 void ConfigReport::DoPrintConfig(PreviewDocument& doc) {

@@ -48,18 +48,7 @@ void PrintHistoClass::Prepare() {
     if (!settings_)
         settings_ = PrintSettings::Read(PrintSettingsReader::HistoryReport);
     PreviewDocument& doc = *preview_;
-    const PrintSettings& s = *settings_;
-    doc.setPrinterDeviceName(s.printerName);
-    doc.setPrinterOrientation(s.orientation);
-    FontSpec font;
-    font.family = s.fontName;
-    font.sizePt = s.fontSize;
-    doc.setFont(font);
-    doc.setScaleMode(ScaleModes::kMillimetres);
-    doc.setMarginLeft(s.marginL);
-    doc.setMarginRight(s.marginR);
-    doc.setMarginTop(s.marginT);
-    doc.setMarginBottom(s.marginB);
+    ReportPage::SetUp(doc, *settings_);
     layOutColumns();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ReportTexts.h"
+#include "ScaleModes.h"
 
 namespace ReportPage {
 
@@ -15,6 +16,20 @@ double tolerance(double extent) {
 }
 
 }  // namespace
+
+void SetUp(PreviewDocument& doc, const PrintSettings& s) {
+    doc.setPrinterDeviceName(s.printerName);
+    doc.setPrinterOrientation(s.orientation);
+    FontSpec font;
+    font.family = s.fontName;
+    font.sizePt = s.fontSize;
+    doc.setFont(font);
+    doc.setScaleMode(ScaleModes::kMillimetres);
+    doc.setMarginLeft(s.marginL);
+    doc.setMarginRight(s.marginR);
+    doc.setMarginTop(s.marginT);
+    doc.setMarginBottom(s.marginB);
+}
 
 void KeepTogether(PreviewDocument& doc, int lines) {
     const double step = doc.TextHeight() * doc.Interligne();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "PreviewDocument.h"
+#include "PrintSettings.h"
 
 class ReportTexts;
 
@@ -24,6 +25,10 @@ inline constexpr int kDatePattern = 1618;
 // across the page one and a half lines below the bottom margin. Plain type, whatever the page ended
 // with (the document gives its font back after the page event).
 void DrawFooter(PreviewDocument& doc, int page, const QDateTime& printDate, const ReportTexts& texts);
+
+// The page set-up of a report from the print settings: printer and orientation, font, millimetres,
+// margins.
+void SetUp(PreviewDocument& doc, const PrintSettings& settings);
 
 // Starts a new page when the next `lines` lines, from the current position, would not all fit above
 // the bottom margin; a page that has just begun is kept (the lines could fit on no page).

@@ -1,8 +1,13 @@
 #include "WindowControls.h"
 
+#include <QAction>
 #include <QFont>
+#include <QKeySequence>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "Global.h"
 
 void SetBold(QWidget* control, qreal scale) {
     QFont font = control->font();
@@ -24,4 +29,19 @@ void NewCancelOkButtons(QWidget* parent, QPushButton* (&buttons)[2], const std::
         QObject::connect(buttons[i], &QPushButton::clicked, parent, [click, i] { click(i); });
     }
     buttons[1]->setDefault(true);
+}
+
+QAction* NewMenuItem(QWidget* window, QMenu* menu, const QString& name, const QString& shortcut) {
+    auto* item = new QAction(name, window);
+    item->setObjectName(name);
+    if (!shortcut.isEmpty())
+        item->setShortcut(QKeySequence(shortcut));
+    menu->addAction(item);
+    return item;
+}
+
+QString MenuCaptionOr(const QString& name) {
+    bool found = false;
+    const QString caption = MenuCaption(name, &found);
+    return found ? caption : name;
 }

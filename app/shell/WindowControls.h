@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
+class QMenu;
+
 class QLineEdit;
 class QPushButton;
 
@@ -28,3 +31,10 @@ QLineEdit* NewPasswordBox(QWidget* parent, const QString& name);
 // The pair `cmdBoutons(0)` Cancel (text 12) and `cmdBoutons(1)` OK (text 15, the default button);
 // a click calls `click` with the button's index.
 void NewCancelOkButtons(QWidget* parent, QPushButton* (&buttons)[2], const std::function<void(int)>& click);
+
+// A menu item of a window's own menu bar: named `name` (its caption until the texts are applied), with
+// `shortcut` when one is given, added at the end of `menu`.
+QAction* NewMenuItem(QWidget* window, QMenu* menu, const QString& name, const QString& shortcut = {});
+
+// The caption of a menu item in the user's language, or its name when the texts have none.
+QString MenuCaptionOr(const QString& name);

@@ -9,16 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Global.h"
-
-namespace {
-
-QString captionOr(const QString& menuItem) {
-    bool found = false;
-    const QString caption = MenuCaption(menuItem, &found);
-    return found ? QString(caption).remove('&') : menuItem;
-}
-
-}  // namespace
+#include "WindowControls.h"
 
 wHelp::wHelp(const QString& helpFile, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("wHelp");
@@ -59,9 +50,9 @@ wHelp::wHelp(const QString& helpFile, QWidget* parent) : QWidget(parent, Qt::Win
 }
 
 void wHelp::applyTexts() {
-    cmdContents->setText(captionOr("mnuHelpSummary"));
-    cmdIndex->setText(captionOr("mnuHelpIndex"));
-    cmdFind->setText(captionOr("mnuHelpFind"));
+    cmdContents->setText(MenuCaptionOr("mnuHelpSummary").remove('&'));
+    cmdIndex->setText(MenuCaptionOr("mnuHelpIndex").remove('&'));
+    cmdFind->setText(MenuCaptionOr("mnuHelpFind").remove('&'));
     setWindowTitle(txtHelp->documentTitle());
 }
 

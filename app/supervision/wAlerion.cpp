@@ -48,21 +48,6 @@ namespace {
 
 constexpr int kClosePasswordTag = 13;
 
-QAction* newItem(QWidget* window, QMenu* menu, const QString& name, const QString& shortcut = {}) {
-    auto* item = new QAction(name, window);
-    item->setObjectName(name);
-    if (!shortcut.isEmpty())
-        item->setShortcut(QKeySequence(shortcut));
-    menu->addAction(item);
-    return item;
-}
-
-QString menuCaption(const QString& name) {
-    bool found = false;
-    const QString caption = MenuCaption(name, &found);
-    return found ? caption : name;
-}
-
 }  // namespace
 
 wAlerion* wAlerion::Open(TavoSession& session, MainWindowHost& host, VigilMemClass conf) {
@@ -130,15 +115,15 @@ void wAlerion::buildMenus() {
     mnuBar->setObjectName("mnuBar");
     mnuFile = mnuBar->addMenu("mnuFile");
     mnuFile->setObjectName("mnuFile");
-    mnuFileOpen = newItem(this, mnuFile, "mnuFileOpen", "Ctrl+O");
-    mnuFileClose = newItem(this, mnuFile, "mnuFileClose");
-    mnuFilePreview = newItem(this, mnuFile, "mnuFilePreview");
-    mnuFilePreviewClose = newItem(this, mnuFile, "mnuFilePreviewClose");
-    mnuFilePrint = newItem(this, mnuFile, "mnuFilePrint", "Ctrl+P");
-    mnuFileQuit = newItem(this, mnuFile, "mnuFileQuit", "Ctrl+F4");
+    mnuFileOpen = NewMenuItem(this, mnuFile, "mnuFileOpen", "Ctrl+O");
+    mnuFileClose = NewMenuItem(this, mnuFile, "mnuFileClose");
+    mnuFilePreview = NewMenuItem(this, mnuFile, "mnuFilePreview");
+    mnuFilePreviewClose = NewMenuItem(this, mnuFile, "mnuFilePreviewClose");
+    mnuFilePrint = NewMenuItem(this, mnuFile, "mnuFilePrint", "Ctrl+P");
+    mnuFileQuit = NewMenuItem(this, mnuFile, "mnuFileQuit", "Ctrl+F4");
     mnuEdit = mnuBar->addMenu("mnuEdit");
     mnuEdit->setObjectName("mnuEdit");
-    mnuEditCopy = newItem(this, mnuEdit, "mnuEditCopy", "Ctrl+C");
+    mnuEditCopy = NewMenuItem(this, mnuEdit, "mnuEditCopy", "Ctrl+C");
     mnuEditCopy->setEnabled(false);
     mnuFileClose->setEnabled(false);
     mnuFilePreview->setEnabled(false);
@@ -240,10 +225,10 @@ void wAlerion::Nationality() {
     ApplyNationality(this, true);
     TrappedCall("wAlerion.Nationality", [&] {
         setWindowTitle(GetText("1300"));
-        for (QMenu* menu : {mnuFile, mnuEdit}) menu->setTitle(menuCaption(menu->objectName()));
+        for (QMenu* menu : {mnuFile, mnuEdit}) menu->setTitle(MenuCaptionOr(menu->objectName()));
         for (QAction* item :
              {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePreviewClose, mnuFilePrint, mnuFileQuit, mnuEditCopy})
-            item->setText(menuCaption(item->objectName()));
+            item->setText(MenuCaptionOr(item->objectName()));
         const EventColumns::TextSource texts = EventColumns::StoreTexts();
         lists_.Ack().setTitles(EventColumns::Titles(EventColumns::AckTitles, texts));
         histo_.setTitles(EventColumns::Titles(EventColumns::AckTitles, texts));

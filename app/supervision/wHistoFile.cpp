@@ -34,6 +34,7 @@
 #include "TavoSession.h"
 #include "UnitWorker.h"
 #include "VigilMemClass.h"
+#include "WindowControls.h"
 #include "wConfigImp.h"
 #include "wHistoProgress.h"
 
@@ -43,19 +44,6 @@ namespace {
 const QString kUnitTitle = QStringLiteral("Vigil");
 
 const char* const kEventPanels[] = {"SepEvents", "LblEvents", "NbrEvents"};
-
-QAction* newItem(QWidget* window, QMenu* menu, const QString& name) {
-    auto* item = new QAction(name, window);
-    item->setObjectName(name);
-    menu->addAction(item);
-    return item;
-}
-
-QString menuCaption(const QString& name) {
-    bool found = false;
-    const QString caption = MenuCaption(name, &found);
-    return found ? caption : name;
-}
 
 }  // namespace
 
@@ -123,27 +111,27 @@ void wHistoFile::buildMenus() {
     mnuBar->setObjectName("mnuBar");
     mnuFile = mnuBar->addMenu("mnuFile");
     mnuFile->setObjectName("mnuFile");
-    mnuFileOpen = newItem(this, mnuFile, "mnuFileOpen");
-    mnuFileSaveAs = newItem(this, mnuFile, "mnuFileSaveAs");
-    mnuFileClose = newItem(this, mnuFile, "mnuFileClose");
-    mnuFilePreview = newItem(this, mnuFile, "mnuFilePreview");
-    mnuFilePreviewClose = newItem(this, mnuFile, "mnuFilePreviewClose");
-    mnuFilePrint = newItem(this, mnuFile, "mnuFilePrint");
-    mnuFilePrintSetup = newItem(this, mnuFile, "mnuFilePrintSetup");
+    mnuFileOpen = NewMenuItem(this, mnuFile, "mnuFileOpen");
+    mnuFileSaveAs = NewMenuItem(this, mnuFile, "mnuFileSaveAs");
+    mnuFileClose = NewMenuItem(this, mnuFile, "mnuFileClose");
+    mnuFilePreview = NewMenuItem(this, mnuFile, "mnuFilePreview");
+    mnuFilePreviewClose = NewMenuItem(this, mnuFile, "mnuFilePreviewClose");
+    mnuFilePrint = NewMenuItem(this, mnuFile, "mnuFilePrint");
+    mnuFilePrintSetup = NewMenuItem(this, mnuFile, "mnuFilePrintSetup");
     mnuFile->addSeparator();
-    mnuFileCloseHisto = newItem(this, mnuFile, "mnuFileCloseHisto");
+    mnuFileCloseHisto = NewMenuItem(this, mnuFile, "mnuFileCloseHisto");
 
     mnuHistVigil = mnuBar->addMenu("mnuHistVigil");
     mnuHistVigil->setObjectName("mnuHistVigil");
-    mnuHistVigilRead = newItem(this, mnuHistVigil, "mnuHistVigilRead");
-    mnuHistVigilPrintBus = newItem(this, mnuHistVigil, "mnuHistVigilPrintBus");
-    mnuHistVigilClear = newItem(this, mnuHistVigil, "mnuHistVigilClear");
-    mnuHistVigilSave = newItem(this, mnuHistVigil, "mnuHistVigilSave");
+    mnuHistVigilRead = NewMenuItem(this, mnuHistVigil, "mnuHistVigilRead");
+    mnuHistVigilPrintBus = NewMenuItem(this, mnuHistVigil, "mnuHistVigilPrintBus");
+    mnuHistVigilClear = NewMenuItem(this, mnuHistVigil, "mnuHistVigilClear");
+    mnuHistVigilSave = NewMenuItem(this, mnuHistVigil, "mnuHistVigilSave");
     mnuHistVigil->addSeparator();
-    mnuHistVigilPreview = newItem(this, mnuHistVigil, "mnuHistVigilPreview");
-    mnuHistVigilPreviewClose = newItem(this, mnuHistVigil, "mnuHistVigilPreviewClose");
-    mnuHistVigilPrint = newItem(this, mnuHistVigil, "mnuHistVigilPrint");
-    mnuHistVigilPrintSetup = newItem(this, mnuHistVigil, "mnuHistVigilPrintSetup");
+    mnuHistVigilPreview = NewMenuItem(this, mnuHistVigil, "mnuHistVigilPreview");
+    mnuHistVigilPreviewClose = NewMenuItem(this, mnuHistVigil, "mnuHistVigilPreviewClose");
+    mnuHistVigilPrint = NewMenuItem(this, mnuHistVigil, "mnuHistVigilPrint");
+    mnuHistVigilPrintSetup = NewMenuItem(this, mnuHistVigil, "mnuHistVigilPrintSetup");
 
     // File mode has no unit menu, unit mode no File menu.
     mnuFile->menuAction()->setVisible(mode_ == Mode::File);
@@ -220,10 +208,10 @@ bool wHistoFile::otherViewerOpen() const {
 void wHistoFile::Nationality() {
     ApplyNationality(this, true);
     TrappedCall("wHistoFile.Nationality", [&] {
-        for (QMenu* menu : {mnuFile, mnuHistVigil}) menu->setTitle(menuCaption(menu->objectName()));
+        for (QMenu* menu : {mnuFile, mnuHistVigil}) menu->setTitle(MenuCaptionOr(menu->objectName()));
         for (QAction* item : findChildren<QAction*>())
             if (item->objectName().startsWith("mnu") && !item->isSeparator())
-                item->setText(menuCaption(item->objectName()));
+                item->setText(MenuCaptionOr(item->objectName()));
         histo_.setTitles(EventColumns::Titles(EventColumns::AckTitles, EventColumns::StoreTexts()));
     });
 }
