@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -82,7 +82,8 @@ class BenchData {
 public:
     BenchData() {
         const QDir programs(QCoreApplication::applicationDirPath());
-        for (const char* name : {"tavo1.dat", "tavo2.dat"}) QFile::copy(programs.filePath(name), dir_.filePath(name));
+        for (const char* name : {"tavo1.dat", "tavo2.dat"})
+            QFile::copy(programs.filePath(name), dir_.filePath(name));
         DataDirectory::SetOverride(dir_.path());
         DataDirectory::Reset();
         SetCurrentLanguage("English");

@@ -183,7 +183,8 @@ void BM_FullReadLateReplies(benchmark::State& state) {
     for (auto _ : state) {
         b.sim.ClearFaults();
         clean = timedRead(b);
-        b.sim.SetFault("late:" + std::to_string(kLateMs) + ",share=" + std::to_string(kLatePercent) + ",seed=5");
+        b.sim.SetFault("late:" + std::to_string(kLateMs) + ",share=" + std::to_string(kLatePercent) +
+                       ",seed=5");
         late = timedRead(b);
         lateReplies = 0;
         for (const SimRequest& r : b.sim.Requests()) lateReplies += !r.faults.empty();
@@ -198,7 +199,13 @@ void BM_FullReadLateReplies(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FullRead)->Arg(0)->Arg(19200)->Arg(9600)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_FullWrite)->Arg(0)->Arg(19200)->Arg(9600)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FullWrite)
+    ->Arg(0)
+    ->Arg(19200)
+    ->Arg(9600)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_FullReadLateReplies)->Arg(19200)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -14,7 +14,8 @@
 // peak_rss_mb, the process's peak resident memory over the run (goal: at most 300 MB), counted from
 // the start of this benchmark when the system lets the peak be reset (peak_reset 1); rss_before_mb,
 // rss_open_mb, rss_saved_mb the resident memory before the file is opened, once it is shown, once the
-// list is saved; close_s the time the window takes to close and let its lines go. Run it alone for that figure:
+// list is saved; close_s the time the window takes to close and let its lines go. Run it alone for that
+// figure:
 //   history_viewer_bench --benchmark_filter=BM_ViewerOpenSortSave
 #include <benchmark/benchmark.h>
 
@@ -72,9 +73,14 @@ private:
     // A year of events, a thousand a day; the months come in a shuffled order.
     static void writeYear(const QString& file) {
         static const char* const types[] = {"KT410", "KT610", "6I6O", "12I"};
-        static const char* const events[] = {"Alarme", "Retour", "D\xe9" "faut", "Acquit"};
+        static const char* const events[] = {"Alarme", "Retour",
+                                             "D\xe9"
+                                             "faut",
+                                             "Acquit"};
         static const char* const places[] = {"Chaufferie - Pression basse circuit primaire",
-                                             "Hall d'entr\xe9" "e - Porte principale", "", "Atelier - D\xe9tecteur 4"};
+                                             "Hall d'entr\xe9"
+                                             "e - Porte principale",
+                                             "", "Atelier - D\xe9tecteur 4"};
         static const int monthOrder[] = {7, 2, 11, 5, 1, 9, 12, 3, 8, 6, 10, 4};
         static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         std::ofstream out(file.toStdString(), std::ios::binary);
@@ -85,8 +91,8 @@ private:
             for (int day = 1; day <= monthDays[month - 1]; ++day)
                 for (int i = 0; i < 1000 && written < kLines; ++i, ++written) {
                     const int seconds = (i * 86) % 86400;
-                    std::snprintf(date, sizeof date, "%02d/%02d/2025 %02d:%02d:%02d", day, month, seconds / 3600,
-                                  seconds / 60 % 60, seconds % 60);
+                    std::snprintf(date, sizeof date, "%02d/%02d/2025 %02d:%02d:%02d", day, month,
+                                  seconds / 3600, seconds / 60 % 60, seconds % 60);
                     char fields[16];
                     std::snprintf(fields, sizeof fields, "%02d\t%02d", 1 + i % 64, 1 + i % 24);
                     out << date << '\t' << types[i % 4] << '\t' << fields << '\t' << events[i % 4] << '\t'
@@ -154,7 +160,9 @@ public:
         frame.resize(1280, 800);
         frame.show();
     }
-    QString PanelText(const QString& key) const override { return panels.count(key) ? panels.at(key) : QString(); }
+    QString PanelText(const QString& key) const override {
+        return panels.count(key) ? panels.at(key) : QString();
+    }
     void setPanelText(const QString& key, const QString& text) override { panels[key] = text; }
     void setPanelVisible(const QString&, bool) override {}
     bool MenuEnable(const QString&) const override { return true; }
@@ -193,7 +201,8 @@ bool resetPeakResident() {
 double untilShown(wHistoFile& viewer, const std::function<void()>& command) {
     QElapsedTimer clock;
     QEventLoop loop;
-    const QMetaObject::Connection done = QObject::connect(&viewer, &wHistoFile::jobEnded, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection done =
+        QObject::connect(&viewer, &wHistoFile::jobEnded, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     clock.start();
     command();
@@ -230,7 +239,8 @@ void BM_ViewerOpenSortSave(benchmark::State& state) {
         const double open = untilShown(*viewer, [&] { viewer->OpenFile(path); });
         stepBlocked("blocked_open_ms");
         state.counters["rss_open_mb"] = statusMb("VmRSS");
-        const double sort = untilShown(*viewer, [&] { viewer->lvwHisto_ColumnClick(EventColumns::DateTime); });
+        const double sort =
+            untilShown(*viewer, [&] { viewer->lvwHisto_ColumnClick(EventColumns::DateTime); });
         stepBlocked("blocked_sort_ms");
         const double save = untilShown(*viewer, [&] { viewer->SaveAs(saved); });
         stepBlocked("blocked_save_ms");
@@ -264,7 +274,8 @@ BENCHMARK(BM_ViewerOpenSortSave)->Iterations(1)->UseRealTime()->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -45,8 +45,9 @@ VigilMemClass demoConfiguration() {
 std::vector<uint16_t> eventWords(int i, int flag) {
     const int module = 1 + (i / 24) % 64, channel = 1 + i % 24;
     const int code = i % 3 == 0 ? 0xF2 : i % 3 == 1 ? 0xF1 : (i % 15) << 4;
-    return {uint16_t(module << 8 | 1), uint16_t(code << 8 | channel), 2008, uint16_t((1 + i % 28) << 8 | 3),
-            uint16_t((i % 60) << 8 | (i % 24)), uint16_t(flag << 8 | (i % 60))};
+    return {
+        uint16_t(module << 8 | 1),       uint16_t(code << 8 | channel),      2008,
+        uint16_t((1 + i % 28) << 8 | 3), uint16_t((i % 60) << 8 | (i % 24)), uint16_t(flag << 8 | (i % 60))};
 }
 
 // A unit with 255 stored events, all received already, whose counter moves at every status read.
@@ -74,7 +75,8 @@ void BM_TickProcessing(benchmark::State& state) {
     FullBuffer b;
     QTemporaryDir dir;
     const VigilMemClass conf = demoConfiguration();
-    PollCycle cycle(b.unit.link(), 1, EventLineBuilder(&conf, benchTexts()), HistoryLogger(dir.path(), 1, kHeader));
+    PollCycle cycle(b.unit.link(), 1, EventLineBuilder(&conf, benchTexts()),
+                    HistoryLogger(dir.path(), 1, kHeader));
     for (auto _ : state) {
         const TickResult r = cycle.Tick();
         if (r.records.size() != 255)
@@ -87,7 +89,8 @@ void BM_ListsPass(benchmark::State& state) {
     FullBuffer b;
     QTemporaryDir dir;
     const VigilMemClass conf = demoConfiguration();
-    PollCycle cycle(b.unit.link(), 1, EventLineBuilder(&conf, benchTexts()), HistoryLogger(dir.path(), 1, kHeader));
+    PollCycle cycle(b.unit.link(), 1, EventLineBuilder(&conf, benchTexts()),
+                    HistoryLogger(dir.path(), 1, kHeader));
     const TickResult r = cycle.Tick();
     AlarmLists lists;
     lists.ApplyPass(r.records, r.lines);
@@ -100,7 +103,8 @@ void BM_TickAndLists(benchmark::State& state) {
     FullBuffer b;
     QTemporaryDir dir;
     const VigilMemClass conf = demoConfiguration();
-    PollCycle cycle(b.unit.link(), 1, EventLineBuilder(&conf, benchTexts()), HistoryLogger(dir.path(), 1, kHeader));
+    PollCycle cycle(b.unit.link(), 1, EventLineBuilder(&conf, benchTexts()),
+                    HistoryLogger(dir.path(), 1, kHeader));
     AlarmLists lists;
     for (auto _ : state) {
         const TickResult r = cycle.Tick();
@@ -139,7 +143,8 @@ void BM_HundredThousandEvents(benchmark::State& state) {
         link.setMaxRetry(3);
         link.setPortOpen(true);
         QTemporaryDir dir;
-        PollCycle cycle(link, 1, EventLineBuilder(nullptr, benchTexts()), HistoryLogger(dir.path(), 1, kHeader));
+        PollCycle cycle(link, 1, EventLineBuilder(nullptr, benchTexts()),
+                        HistoryLogger(dir.path(), 1, kHeader));
 
         // The unit stores events between ticks, never more than the buffer's received events make
         // room for: a unit that dropped an event nobody took would lose it whatever the PC does.
@@ -155,8 +160,12 @@ void BM_HundredThousandEvents(benchmark::State& state) {
                 e.module = uint8_t(1 + stored % 64);
                 e.channel = uint8_t(1 + (stored / 64) % 24);
                 e.code = 0xF2;
-                e.time = UnitDateTime{2008, 1 + int(t / (86400 * 28)) % 12, 1 + int(t / 86400) % 28,
-                                      int(t / 3600) % 24, int(t / 60) % 60, int(t % 60)};
+                e.time = UnitDateTime{2008,
+                                      1 + int(t / (86400 * 28)) % 12,
+                                      1 + int(t / 86400) % 28,
+                                      int(t / 3600) % 24,
+                                      int(t / 60) % 60,
+                                      int(t % 60)};
                 sim.AddEvent(e);
             }
             cycle.Tick();
@@ -166,7 +175,8 @@ void BM_HundredThousandEvents(benchmark::State& state) {
                 break;
             }
         }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         link.setPortOpen(false);
         sim.Stop();
 
@@ -185,7 +195,11 @@ void BM_HundredThousandEvents(benchmark::State& state) {
 BENCHMARK(BM_TickProcessing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListsPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickAndLists)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HundredThousandEvents)->Args({100000, 200})->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HundredThousandEvents)
+    ->Args({100000, 200})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -43,7 +43,9 @@ public:
         frame.resize(1280, 800);
         frame.show();
     }
-    QString PanelText(const QString& key) const override { return panels.count(key) ? panels.at(key) : QString(); }
+    QString PanelText(const QString& key) const override {
+        return panels.count(key) ? panels.at(key) : QString();
+    }
     void setPanelText(const QString& key, const QString& text) override { panels[key] = text; }
     void setPanelVisible(const QString&, bool) override {}
     bool MenuEnable(const QString&) const override { return !suspended; }
@@ -63,10 +65,9 @@ void BM_WindowDuringTicks(benchmark::State& state) {
     const int baud = int(state.range(0));
     const int wanted = int(state.range(1));
     const bool busy = state.range(2) != 0;
-    const CommandSleep previousSleep = busy ? SetCommandSleep([](int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    })
-                                            : CommandSleep();
+    const CommandSleep previousSleep =
+        busy ? SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
+             : CommandSleep();
     QTemporaryDir data;
     for (const char* name : {"tavo1.dat", "tavo2.dat"})
         QFile::copy(QString(TAVO_BIN_DIR) + "/" + name, data.filePath(name));
@@ -150,7 +151,8 @@ BENCHMARK(BM_WindowDuringTicks)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

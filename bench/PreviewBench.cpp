@@ -73,17 +73,19 @@ void buildReport(PreviewDocument& doc) {
         doc.setFontBold(false);
         for (int channel = 1; channel <= 24; ++channel) {
             doc.PrintAt(20, std::nullopt, QString("Channel %1 - mirror, library text").arg(channel));
-            doc.PrintAt(120, std::nullopt, QString("Door %1, normally closed, delay 30 s, lamp %2")
-                                               .arg(section * 24 + channel)
-                                               .arg(channel % 8 + 1),
+            doc.PrintAt(120, std::nullopt,
+                        QString("Door %1, normally closed, delay 30 s, lamp %2")
+                            .arg(section * 24 + channel)
+                            .arg(channel % 8 + 1),
                         true);
             if (doc.PageCount() > kPages || doc.CurrentPage() > kPages)
                 break;
         }
         if (doc.PageCount() > kPages || doc.CurrentPage() > kPages)
             break;
-        doc.PrintParagraph("Scribe text of the module: the channels above are polled every cycle; an event "
-                           "on any of them is printed on the unit's own printer and sent to the supervising PC.");
+        doc.PrintParagraph(
+            "Scribe text of the module: the channels above are polled every cycle; an event "
+            "on any of them is printed on the unit's own printer and sent to the supervising PC.");
     }
     doc.EndDoc();
 }
@@ -102,7 +104,8 @@ Preview21& viewer() {
         auto* preview = new Preview21;
         preview->resize(1000, 800);
         preview->show();
-        while (!preview->windowHandle() || !preview->windowHandle()->isExposed()) QApplication::processEvents();
+        while (!preview->windowHandle() || !preview->windowHandle()->isExposed())
+            QApplication::processEvents();
         buildReport(preview->Document());
         return preview;
     }();
@@ -136,7 +139,8 @@ void BM_PageChange(benchmark::State& state) {
         paintShownPage(preview);
     }
     state.counters["pages"] = preview.Document().PageCount();
-    state.counters["bytes_per_page"] = double(preview.Document().StoredBytes()) / preview.Document().PageCount();
+    state.counters["bytes_per_page"] =
+        double(preview.Document().StoredBytes()) / preview.Document().PageCount();
     state.counters["peak_rss_MB"] = peakRssMb();
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond)->Iterations(600);

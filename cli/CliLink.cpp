@@ -31,8 +31,9 @@ PortSettings readPortSettings() {
     try {
         return {CommunicationSettings::ReadPort(), CommunicationSettings::ReadBauds()};
     } catch (const std::exception& e) {
-        throw CliError(CliExit::Config, QString("bad port or speed in the ini file's section Communication: %1")
-                                            .arg(describeError(e)));
+        throw CliError(
+            CliExit::Config,
+            QString("bad port or speed in the ini file's section Communication: %1").arg(describeError(e)));
     }
 }
 
@@ -63,10 +64,9 @@ CliLink::CliLink(const GlobalOptions& options) {
         const QString where = device.isEmpty()
                                   ? QString("serial port %1 (no device)").arg(settings.port)
                                   : QString("serial port %1 (%2)").arg(settings.port).arg(device);
-        throw CliError(CliExit::IoErr, QString("cannot open %1 at %2 baud: %3")
-                                           .arg(where)
-                                           .arg(settings.baud)
-                                           .arg(describeError(e)));
+        throw CliError(
+            CliExit::IoErr,
+            QString("cannot open %1 at %2 baud: %3").arg(where).arg(settings.baud).arg(describeError(e)));
     }
 }
 

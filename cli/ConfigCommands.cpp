@@ -189,6 +189,7 @@ std::vector<CliCommand> ConfigCommands() {
         {"config-set", "config-set FILE NAME=VALUE...",
          "set properties of a configuration file by their dump-config names (all or none)", runConfigSet},
         {"diff-config", "diff-config A B",
-         "print the properties in which two configuration files differ (exit 1 when they differ)", runDiffConfig},
+         "print the properties in which two configuration files differ (exit 1 when they differ)",
+         runDiffConfig},
     };
 }

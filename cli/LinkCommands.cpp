@@ -128,7 +128,8 @@ int runVersion(CliContext& ctx, const QStringList& args) {
         return ctx.commResult("version", result);
     if (!date.isValid())
         throw CliError(eCommErrAnormalReply, "version: the unit's version date is no valid date");
-    ctx.out() << "version=" << Maintenance::VersionText(version) << " date=" << date.toString("yyyy-MM-dd") << Qt::endl;
+    ctx.out() << "version=" << Maintenance::VersionText(version) << " date=" << date.toString("yyyy-MM-dd")
+              << Qt::endl;
     return CliExit::Ok;
 }
 

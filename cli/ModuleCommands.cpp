@@ -81,7 +81,9 @@ int runModuleScan(CliContext& ctx, const QStringList& args) {
 
 std::vector<CliCommand> ModuleCommands() {
     return {
-        {"module-status", "module-status MODULE", "a module's type, horn and lamps (MODULE 1..64)", runModuleStatus},
-        {"module-scan", "module-scan", "the configured and the detected type of the 64 modules", runModuleScan},
+        {"module-status", "module-status MODULE", "a module's type, horn and lamps (MODULE 1..64)",
+         runModuleStatus},
+        {"module-scan", "module-scan", "the configured and the detected type of the 64 modules",
+         runModuleScan},
     };
 }

@@ -50,7 +50,8 @@ Changes takeChanges(QStringList& args) {
     if (const std::optional<int32_t> bauds = takeNumber(args, "--speed", 0, 1000000)) {
         changes.speedCode = ModuleCommSettings::SpeedCodeOf(*bauds);
         if (!changes.speedCode)
-            throw CliError::usage(QString("--speed must be 1200, 2400, 4800, 9600 or 19200, not %1").arg(*bauds));
+            throw CliError::usage(
+                QString("--speed must be 1200, 2400, 4800, 9600 or 19200, not %1").arg(*bauds));
     }
     changes.busController = takeNumber(args, "--bus-controller", 0, ModuleCommSettings::BusControllers - 1);
     changes.acknowledgement = takeNumber(args, "--ack", 0, 1);
@@ -72,15 +73,18 @@ void print(CliContext& ctx, int32_t type, const ModuleCommFields& f) {
 int32_t settableType(ModuleCommSettings& comm, int module) {
     int32_t type = 0;
     if (const int32_t result = comm.Detect(module, type); result != eCommErrNone)
-        throw CliError(result, QString("module-settings: detecting module %1: %2").arg(module).arg(CommResultText(result)));
+        throw CliError(
+            result,
+            QString("module-settings: detecting module %1: %2").arg(module).arg(CommResultText(result)));
     if (type == 0)
         throw CliError(CliExit::DataErr, QString("module-settings: no module answers at %1").arg(module));
     if (!ModuleCommSettings::Settable(type))
-        throw CliError(CliExit::DataErr, QString("module-settings: module %1 is a %2 (type %3); only KT410 and "
-                                                 "KT610 modules have communication settings")
-                                             .arg(module)
-                                             .arg(ModuleTypeName(static_cast<int16_t>(type)))
-                                             .arg(type));
+        throw CliError(CliExit::DataErr,
+                       QString("module-settings: module %1 is a %2 (type %3); only KT410 and "
+                               "KT610 modules have communication settings")
+                           .arg(module)
+                           .arg(ModuleTypeName(static_cast<int16_t>(type)))
+                           .arg(type));
     return type;
 }
 
@@ -119,13 +123,15 @@ int runModuleSettings(CliContext& ctx, const QStringList& arguments) {
         return CliExit::Ok;
     }
     if (changes.acknowledgement && !ModuleCommSettings::HasAcknowledgement(type))
-        throw CliError(CliExit::DataErr, "module-settings: --ack: only a KT410 has the acknowledgement option");
+        throw CliError(CliExit::DataErr,
+                       "module-settings: --ack: only a KT410 has the acknowledgement option");
 
     const ModuleCommFields wanted = changed(read, changes);
     if (comm.SlaveAnswers(module, wanted.slave))
-        throw CliError(CliExit::DataErr, QString("module-settings: another module answers at slave number %1; "
-                                                 "nothing written")
-                                             .arg(wanted.slave));
+        throw CliError(CliExit::DataErr,
+                       QString("module-settings: another module answers at slave number %1; "
+                               "nothing written")
+                           .arg(wanted.slave));
     if (const int32_t result = comm.Store(module, type, wanted, true); result != eCommErrNone)
         throw CliError(result, QString("module-settings: writing the settings of module %1: %2")
                                    .arg(module)

@@ -84,8 +84,9 @@ int configuration(CliContext& ctx, const MonitorOptions& o, VigilMemClass& conf)
         return status;
     }
     if (!conf.ValidationAlerion())
-        throw CliError(CliExit::Unavailable, "the unit's event transmission is off (its configuration does not "
-                                             "send events to the PC)");
+        throw CliError(CliExit::Unavailable,
+                       "the unit's event transmission is off (its configuration does not "
+                       "send events to the PC)");
     return CliExit::Ok;
 }
 
@@ -123,8 +124,9 @@ int runMonitor(CliContext& ctx, const QStringList& args) {
         return status;
 
     const EventColumns::TextSource texts = EventColumns::StoreTexts();
-    PollCycle cycle(ctx.link(), ctx.unit(), EventLineBuilder(&conf, texts),
-                    HistoryLogger(folder, period, EventColumns::Titles(EventColumns::AckTitles, texts).join('\t')));
+    PollCycle cycle(
+        ctx.link(), ctx.unit(), EventLineBuilder(&conf, texts),
+        HistoryLogger(folder, period, EventColumns::Titles(EventColumns::AckTitles, texts).join('\t')));
     AnswerWatch answers(ctx);
     const auto start = std::chrono::steady_clock::now();
     for (int64_t done = 0;;) {
@@ -142,7 +144,8 @@ int runMonitor(CliContext& ctx, const QStringList& args) {
         if (o.ticks && done >= *o.ticks)
             return answers.lastFailure();
         const auto next = start + std::chrono::seconds(done);
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
         if (stop.Wait(wait))
             return CliExit::Ok;
     }

@@ -7,8 +7,8 @@
 #include "ConfigCommands.h"
 #include "ConfigReport.h"
 #include "ErrorHandling.h"
-#include "GeneralSettings.h"
 #include "EventColumns.h"
+#include "GeneralSettings.h"
 #include "Global.h"
 #include "HistoryFile.h"
 #include "PreviewDocument.h"
@@ -75,7 +75,8 @@ void writeReport(const QString& pdf, Body body) {
         body();
     } catch (const RunTimeError& e) {
         const long n = e.number();
-        const bool fileError = n == ErrNo::BadFileName || n == 53 || n == 57 || n == 61 || n == 70 || n == 75 || n == 76;
+        const bool fileError =
+            n == ErrNo::BadFileName || n == 53 || n == 57 || n == 61 || n == 70 || n == 75 || n == 76;
         throw CliError(fileError ? CliExit::CantCreate : CliExit::IoErr,
                        QString("cannot write %1: %2").arg(pdf, QString::fromStdString(e.what())));
     }
@@ -144,10 +145,11 @@ int runPrinters(CliContext& ctx, const QStringList& args) {
 
 std::vector<CliCommand> PrintCommands() {
     return {
-        {"print-config", kConfigUsage, "the configuration report of CFG as a PDF, with the ini's print settings",
-         runPrintConfig, true},
-        {"print-history", kHistoryUsage, "the history report of the history file HIS as a PDF", runPrintHistory, true},
-        {"printers", "printers", "the devices a report can go to, one a line, the PDF device first", runPrinters,
-         true},
+        {"print-config", kConfigUsage,
+         "the configuration report of CFG as a PDF, with the ini's print settings", runPrintConfig, true},
+        {"print-history", kHistoryUsage, "the history report of the history file HIS as a PDF",
+         runPrintHistory, true},
+        {"printers", "printers", "the devices a report can go to, one a line, the PDF device first",
+         runPrinters, true},
     };
 }

@@ -37,8 +37,12 @@ const std::map<QString, int>& passwordLevels() {
     return levels;
 }
 
-bool isPasswordTag(int tag) { return tag >= 10 && tag <= 14; }
-bool isSettableTag(int tag) { return tag == 20 || tag == 21 || tag == 22 || tag == 30; }
+bool isPasswordTag(int tag) {
+    return tag >= 10 && tag <= 14;
+}
+bool isSettableTag(int tag) {
+    return tag == 20 || tag == 21 || tag == 22 || tag == 30;
+}
 
 std::optional<int> tagOf(const QString& text) {
     bool ok = false;
@@ -69,14 +73,16 @@ class EchoOff {
 public:
     explicit EchoOff(QTextStream& in) {
         const auto* file = qobject_cast<QFile*>(in.device());
-        if (!file || !::isatty(file->handle()) || ::tcgetattr(file->handle(), &saved_) != 0) return;
+        if (!file || !::isatty(file->handle()) || ::tcgetattr(file->handle(), &saved_) != 0)
+            return;
         fd_ = file->handle();
         termios quiet = saved_;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(fd_, TCSANOW, &quiet);
     }
     ~EchoOff() {
-        if (fd_ >= 0) ::tcsetattr(fd_, TCSANOW, &saved_);
+        if (fd_ >= 0)
+            ::tcsetattr(fd_, TCSANOW, &saved_);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -88,21 +94,28 @@ private:
 };
 
 int setPassword(const QStringList& args, QTextStream& err, QTextStream& in) {
-    if (args.size() != 2) return usage(err, "set-password takes one level");
+    if (args.size() != 2)
+        return usage(err, "set-password takes one level");
     const auto level = passwordLevels().find(args[1]);
-    if (level == passwordLevels().end()) return usage(err, "unknown level " + args[1]);
+    if (level == passwordLevels().end())
+        return usage(err, "unknown level " + args[1]);
 
     QString password;
     {
         EchoOff echoOff(in);
-        if (echoOff.OnTerminal()) err << "Password for the " << args[1] << " level: " << Qt::flush;
-        if (!in.readLineInto(&password)) return fail(err, kNoInput, "no password on the standard input");
-        if (echoOff.OnTerminal()) err << Qt::endl;
+        if (echoOff.OnTerminal())
+            err << "Password for the " << args[1] << " level: " << Qt::flush;
+        if (!in.readLineInto(&password))
+            return fail(err, kNoInput, "no password on the standard input");
+        if (echoOff.OnTerminal())
+            err << Qt::endl;
     }
-    if (password.endsWith('\r')) password.chop(1);
+    if (password.endsWith('\r'))
+        password.chop(1);
     try {
         if (!StorePassword(level->second, password))
-            return fail(err, kBadData, QString("the settings database has no row for tag %1").arg(level->second));
+            return fail(err, kBadData,
+                        QString("the settings database has no row for tag %1").arg(level->second));
     } catch (const RunTimeError& e) {
         return engineFailure(err, e);
     }
@@ -110,9 +123,11 @@ int setPassword(const QStringList& args, QTextStream& err, QTextStream& in) {
 }
 
 int get(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 2) return usage(err, "get takes one tag");
+    if (args.size() != 2)
+        return usage(err, "get takes one tag");
     const std::optional<int> tag = tagOf(args[1]);
-    if (!tag) return usage(err, "the tag must be a number: " + args[1]);
+    if (!tag)
+        return usage(err, "the tag must be a number: " + args[1]);
     if (isPasswordTag(*tag))
         out << (PasswordIsSet(*tag) ? "set" : "empty") << Qt::endl;
     else
@@ -136,7 +151,8 @@ int setLogo(const QString& value, bool replace, QTextStream& err) {
     const QString dataDirectory = DataDirectory::Path();
     const LogoFile::Plan plan = logoPlan(value, dataDirectory);
     if (plan.verdict != LogoFile::Verdict::Accepted)
-        return fail(err, kBadData, QString("the logo %1 is refused: %2").arg(value, LogoFile::RefusalReason(plan.verdict)));
+        return fail(err, kBadData,
+                    QString("the logo %1 is refused: %2").arg(value, LogoFile::RefusalReason(plan.verdict)));
     if (plan.replacesOther && !replace)
         return fail(err, kBadData,
                     QString("a different file named %1 is in the data directory %2; --replace replaces it")
@@ -159,15 +175,19 @@ int setLogo(const QString& value, bool replace, QTextStream& err) {
 int set(const QStringList& arguments, QTextStream& err) {
     QStringList args = arguments;
     const bool replace = args.removeAll("--replace") > 0;
-    if (args.size() != 3) return usage(err, "set takes a tag and a value");
+    if (args.size() != 3)
+        return usage(err, "set takes a tag and a value");
     const std::optional<int> tag = tagOf(args[1]);
     if (!tag || !isSettableTag(*tag))
         return usage(err, "only tags 20, 21, 22 and 30 can be set; passwords use set-password");
-    if (replace && *tag != 22) return usage(err, "--replace belongs to the logo (tag 22)");
-    if (*tag == 22) return setLogo(args[2], replace, err);
+    if (replace && *tag != 22)
+        return usage(err, "--replace belongs to the logo (tag 22)");
+    if (*tag == 22)
+        return setLogo(args[2], replace, err);
     QString value = args[2];
     // The address is kept with Windows line ends, as the factory settings store it.
-    if (*tag == 21) value.replace("\r\n", "\n").replace('\n', "\r\n");
+    if (*tag == 21)
+        value.replace("\r\n", "\n").replace('\n', "\r\n");
     try {
         if (!WriteConfig(QString::number(*tag), value))
             return fail(err, kBadData, QString("the settings database has no row for tag %1").arg(*tag));
@@ -180,15 +200,20 @@ int set(const QStringList& arguments, QTextStream& err) {
 }  // namespace
 
 int RunSettingsCommand(const QStringList& args, QTextStream& out, QTextStream& err, QTextStream& in) {
-    if (args.isEmpty()) return usage(err, "missing action");
+    if (args.isEmpty())
+        return usage(err, "missing action");
     const QString& action = args[0];
-    if (action != "set-password" && action != "get" && action != "set") return usage(err, "unknown action " + action);
+    if (action != "set-password" && action != "get" && action != "set")
+        return usage(err, "unknown action " + action);
 
     QString error;
     if (!OpenSettingsDatabase(&error))
-        return fail(err, kIoError, "cannot open the settings database " + SettingsDatabasePath() + ": " + error);
-    if (action == "set-password") return setPassword(args, err, in);
-    if (action == "get") return get(args, out, err);
+        return fail(err, kIoError,
+                    "cannot open the settings database " + SettingsDatabasePath() + ": " + error);
+    if (action == "set-password")
+        return setPassword(args, err, in);
+    if (action == "get")
+        return get(args, out, err);
     return set(args, err);
 }
 
@@ -196,7 +221,8 @@ CliCommand SettingsCliCommand() {
     return {"settings", "settings set-password LEVEL | get TAG | set TAG VALUE",
             "provision the settings database: passwords (read from stdin), company identity, option 30",
             [](CliContext& context, const QStringList& args) {
-                if (!context.options().dataDir.isEmpty()) DataDirectory::SetOverride(context.options().dataDir);
+                if (!context.options().dataDir.isEmpty())
+                    DataDirectory::SetOverride(context.options().dataDir);
                 return RunSettingsCommand(args, context.out(), context.err(), context.in());
             }};
 }

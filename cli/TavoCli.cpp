@@ -132,7 +132,8 @@ QString TavoCliUsage() {
         "\n"
         "exit status: 0 success; 1..7 the link or command result (1 no answer, 2 bad address, 3 bad count,\n"
         "4 unit above 64, 5 unexpected reply, 6 aborted, 7 unit stayed busy); 64 usage error; 65 bad data\n"
-        "file; 66 input file missing or unreadable; 69 the unit's event transmission is off (monitor); 73 output\n"
+        "file; 66 input file missing or unreadable; 69 the unit's event transmission is off (monitor); 73 "
+        "output\n"
         "file cannot be created; 74 other I/O error; 78 a bad setting in the ini file.\n";
     return text;
 }

@@ -41,7 +41,8 @@ UnitHistoryRead readHistory(CliContext& ctx, const VigilMemClass& conf) {
 // The exit status of a read that did not complete, after a line that tells how far it went.
 int incomplete(CliContext& ctx, const UnitHistoryRead& read, const QString& file) {
     if (!read.statusFailed)
-        ctx.err() << QString("tavo-cli: unit-history: only %1 of the %2 events stored in the unit were read; %3")
+        ctx.err() << QString(
+                         "tavo-cli: unit-history: only %1 of the %2 events stored in the unit were read; %3")
                          .arg(read.Read())
                          .arg(read.stored)
                          .arg(file.isEmpty() ? QString("nothing printed") : file + " left as it was")

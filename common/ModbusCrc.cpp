@@ -7,7 +7,8 @@ uint16_t ModbusCrc16(const uint8_t* data, size_t length) {
         for (int bit = 0; bit < 8; ++bit) {
             const bool carry = crc & 1;
             crc >>= 1;
-            if (carry) crc ^= 0xA001;
+            if (carry)
+                crc ^= 0xA001;
         }
     }
     return crc;

@@ -1,5 +1,7 @@
 #include "RunTimeError.h"
 
 RunTimeError::RunTimeError(long number, std::string source, std::string description)
-    : std::runtime_error(description), number_(number), source_(std::move(source)),
+    : std::runtime_error(description),
+      number_(number),
+      source_(std::move(source)),
       description_(std::move(description)) {}

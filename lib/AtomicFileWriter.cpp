@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMaxLinks = 40;         // as the kernel's own limit on links followed
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on links followed
 constexpr int kRandomLength = 12;
 constexpr qsizetype kNameKept = 200;  // of the target's name in a temporary name (names stop at 255)
 
@@ -74,8 +74,8 @@ void RemoveIfStale(int folderFd, const char* entry) {
     struct stat held {};
     struct stat named {};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named))
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named))
         ::unlinkat(folderFd, entry, 0);
     ::close(fd);
 }
@@ -218,7 +218,7 @@ void AtomicFileWriter::KeepOwnership() {
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && (st.st_uid != uid_ || st.st_gid != gid_))
         (void)::fchown(fd_, uid_, gid_);  // allowed for root, or a group we belong to
-    ::fchmod(fd_, mode_);  // after fchown, which may clear the set-id bits
+    ::fchmod(fd_, mode_);                 // after fchown, which may clear the set-id bits
 }
 
 bool AtomicFileWriter::Open() {

@@ -36,9 +36,9 @@ public:
     struct Failure {
         enum class Kind { None, NotRegularFile, System };
         Kind kind = Kind::None;
-        int error = 0;          // the errno of the failed step (Kind::System)
-        QString path;           // the file concerned (the target after following links)
-        QString description;    // "is a folder", "is a named pipe"... or the system's text of `error`
+        int error = 0;        // the errno of the failed step (Kind::System)
+        QString path;         // the file concerned (the target after following links)
+        QString description;  // "is a folder", "is a named pipe"... or the system's text of `error`
 
         bool Failed() const { return kind != Kind::None; }
     };
@@ -69,7 +69,8 @@ public:
     Temporary TemporaryInUse() const { return temporary_; }
 
     // Open, Write and Commit in one call; the result says what failed, if anything.
-    static Failure WriteFile(const QString& path, const QByteArray& bytes, Existing existing = Existing::Replace);
+    static Failure WriteFile(const QString& path, const QByteArray& bytes,
+                             Existing existing = Existing::Replace);
 
     // The names of this target's temporary files begin with this (bytes of the file name).
     static QByteArray TemporaryPrefix(const QByteArray& targetName);
@@ -94,12 +95,12 @@ private:
     Temporary temporary_ = Temporary::Unnamed;
     Failure failure_;
 
-    QByteArray target_;      // after following links
+    QByteArray target_;  // after following links
     QByteArray folder_;
-    QByteArray name_;        // the target's name in its folder
-    QByteArray tempName_;    // the named temporary file, when there is one
-    int folderFd_ = -1;      // O_PATH handle on the folder
-    int fd_ = -1;            // the temporary file
+    QByteArray name_;      // the target's name in its folder
+    QByteArray tempName_;  // the named temporary file, when there is one
+    int folderFd_ = -1;    // O_PATH handle on the folder
+    int fd_ = -1;          // the temporary file
     bool existed_ = false;
     mode_t mode_ = 0;
     uid_t uid_ = 0;

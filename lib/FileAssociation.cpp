@@ -71,8 +71,10 @@ bool WriteMakingFolder(const QString& path, const QByteArray& bytes) {
 FileAssociation::Places FileAssociation::CurrentPlaces() {
     const QString home = QDir::homePath();
     Places places;
-    places.dataHome = AbsoluteOr(qEnvironmentVariable("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    places.configHome = AbsoluteOr(qEnvironmentVariable("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    places.dataHome =
+        AbsoluteOr(qEnvironmentVariable("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    places.configHome =
+        AbsoluteOr(qEnvironmentVariable("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dirs.isEmpty())
         dirs = QStringLiteral("/usr/local/share:/usr/share");
@@ -124,8 +126,8 @@ QString FileAssociation::DesktopId(const QString& typeName) {
 }
 
 QString FileAssociation::PackageFile(const QString& typeName) const {
-    return places_.dataHome + QStringLiteral("/mime/packages/") + QString(typeName).replace(u'.', u'-').toLower() +
-           QStringLiteral(".xml");
+    return places_.dataHome + QStringLiteral("/mime/packages/") +
+           QString(typeName).replace(u'.', u'-').toLower() + QStringLiteral(".xml");
 }
 
 QString FileAssociation::DesktopFile(const QString& typeName) const {
@@ -140,7 +142,8 @@ QString FileAssociation::OwnerOf(const QString& ext) const {
     return {};
 }
 
-QByteArray FileAssociation::PackageText(const QString& mimeType, const QString& ext, const QString& typeDesc) {
+QByteArray FileAssociation::PackageText(const QString& mimeType, const QString& ext,
+                                        const QString& typeDesc) {
     const QString text = QStringLiteral(
                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -153,8 +156,9 @@ QByteArray FileAssociation::PackageText(const QString& mimeType, const QString& 
     return text.toUtf8();
 }
 
-QByteArray FileAssociation::DesktopEntryText(const QString& appPath, const QString& cmd, const QString& typeDesc,
-                                             const QString& programName, const QString& mimeType) {
+QByteArray FileAssociation::DesktopEntryText(const QString& appPath, const QString& cmd,
+                                             const QString& typeDesc, const QString& programName,
+                                             const QString& mimeType) {
     QStringList exec{XdgText::ExecArgument(appPath)};
     for (const QString& argument : QProcess::splitCommand(cmd)) exec.append(XdgText::ExecArgument(argument));
     exec.append(QStringLiteral("%f"));

@@ -4,9 +4,9 @@ namespace {
 
 // The numbers the library raises itself, whose texts its string table holds.
 constexpr long kOwnErrors[] = {
-    ErrNo::InvalidCall,     ErrNo::Overflow,       ErrNo::SubscriptOutOfRange, ErrNo::FormRequired,
-    ErrNo::PrinterRequired, ErrNo::SortedInsertAt, ErrNo::SortedSetAt,         ErrNo::SortedSetCount,
-    ErrNo::SortedOnlyWhenEmpty,
+    ErrNo::InvalidCall,  ErrNo::Overflow,        ErrNo::SubscriptOutOfRange,
+    ErrNo::FormRequired, ErrNo::PrinterRequired, ErrNo::SortedInsertAt,
+    ErrNo::SortedSetAt,  ErrNo::SortedSetCount,  ErrNo::SortedOnlyWhenEmpty,
 };
 
 }  // namespace

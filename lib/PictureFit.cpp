@@ -12,7 +12,8 @@ bool HasSurface(const QSizeF& size) {
 
 }  // namespace
 
-PictureFit PictureFit::ToPage(const QSizeF& picture, const QSizeF& portraitArea, const QSizeF& landscapeArea) {
+PictureFit PictureFit::ToPage(const QSizeF& picture, const QSizeF& portraitArea,
+                              const QSizeF& landscapeArea) {
     PictureFit fit;
     fit.landscape = picture.width() > picture.height();
     const QSizeF area = fit.landscape ? landscapeArea : portraitArea;

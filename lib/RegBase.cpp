@@ -54,7 +54,8 @@ std::optional<QStringList> RegBase::KeyPath(const QString& key) {
     return key.split(u'\\', Qt::SkipEmptyParts);
 }
 
-bool RegBase::SetRegKey(int32_t lRootID, const QString& sKey, const QString& sValue, const QString& sValueName) {
+bool RegBase::SetRegKey(int32_t lRootID, const QString& sKey, const QString& sValue,
+                        const QString& sValueName) {
     const auto root = RootGroup(lRootID);
     const auto path = KeyPath(sKey);
     if (!root || !path)

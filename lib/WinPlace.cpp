@@ -119,8 +119,9 @@ void WinPlace::SaveWindow(QWidget* f, const QString& sIniFileName) {
     };
     if (!(FormWidget::IsMdiChild(f) && showCmd != kShowNormal)) {
         const QRect normal = NormalRect(f);
-        items += {Item("NormG", normal.left()), Item("NormH", normal.top()),
-                  Item("NormD", normal.left() + normal.width()), Item("NormB", normal.top() + normal.height())};
+        items +=
+            {Item("NormG", normal.left()), Item("NormH", normal.top()),
+             Item("NormD", normal.left() + normal.width()), Item("NormB", normal.top() + normal.height())};
     }
     record.Write(items);
 }

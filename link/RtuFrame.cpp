@@ -61,7 +61,8 @@ bool CrcHolds(const std::vector<uint8_t>& frame) {
     if (frame.size() < 4)
         return false;
     const uint16_t crc = ModbusCrc16(frame.data(), frame.size() - 2);
-    return frame[frame.size() - 2] == HexFunctions::LoByte(crc) && frame[frame.size() - 1] == HexFunctions::HiByte(crc);
+    return frame[frame.size() - 2] == HexFunctions::LoByte(crc) &&
+           frame[frame.size() - 1] == HexFunctions::HiByte(crc);
 }
 
 namespace {
@@ -80,8 +81,8 @@ bool IsReadReply(const std::vector<uint8_t>& reply, int16_t unit, int quantity) 
 }
 
 bool IsWriteReply(const std::vector<uint8_t>& reply, int16_t unit, int32_t address, int quantity) {
-    return isReplyTo(reply, unit, kWriteMultipleRegisters, WriteReplyLength) && ReplyWord(reply, 2) == address &&
-           ReplyWord(reply, 4) == quantity;
+    return isReplyTo(reply, unit, kWriteMultipleRegisters, WriteReplyLength) &&
+           ReplyWord(reply, 2) == address && ReplyWord(reply, 4) == quantity;
 }
 
 bool StartsException(const std::vector<uint8_t>& reply, uint8_t function) {

@@ -110,8 +110,7 @@ std::string firstLineOf(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string line;
     std::getline(in, line);
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-        line.pop_back();
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
     return line;
 }
 
@@ -130,7 +129,8 @@ std::string Description(const std::string& path, const std::string& sysRoot) {
     // A USB adapter: its maker and product are a few folders up, on the USB device.
     const fs::path top = fs::canonical(sysRoot, ec);
     fs::path folder = real;
-    for (int up = 0; up < 6 && !ec && folder != top && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
+    for (int up = 0; up < 6 && !ec && folder != top && folder.has_relative_path();
+         ++up, folder = folder.parent_path()) {
         const std::string product = firstLineOf(folder / "product");
         if (product.empty())
             continue;

@@ -163,7 +163,7 @@ void TavoComCtrl::Impl::collect(const Exchange& exchange, Clock::time_point dead
     // The first two bytes tell a normal reply from an exception reply, which is shorter.
     takeUntil(std::min<size_t>(2, exchange.expected));
     const size_t length = RtuFrame::StartsException(reply, exchange.function) ? RtuFrame::ExceptionReplyLength
-                                                                               : exchange.expected;
+                                                                              : exchange.expected;
     takeUntil(length);
 }
 
@@ -180,7 +180,8 @@ TavoComCtrl::Impl::Outcome TavoComCtrl::Impl::attempt(const Exchange& exchange, 
     return reply.empty() ? Outcome::Silent : Outcome::Rejected;
 }
 
-CommErrorConstants TavoComCtrl::Impl::run(const Exchange& exchange, int attempts, bool abortable, Bytes& reply) {
+CommErrorConstants TavoComCtrl::Impl::run(const Exchange& exchange, int attempts, bool abortable,
+                                          Bytes& reply) {
     replyComplete = false;
     Outcome last = Outcome::Silent;
     for (int n = 1; n <= attempts; ++n) {
@@ -290,8 +291,9 @@ CommErrorConstants TavoComCtrl::ReadWords(int16_t nSlave, int32_t lAdrs, int nQt
     if (const CommErrorConstants bad = checkArguments(nSlave, lAdrs, nQty); bad != eCommErrNone)
         return bad;
     const std::vector<uint8_t> request = RtuFrame::ReadRequest(nSlave, lAdrs, nQty);
-    const Impl::Exchange exchange{request, RtuFrame::ReadHoldingRegisters, RtuFrame::ReadReplyLength(nQty),
-                                  [&](const std::vector<uint8_t>& r) { return RtuFrame::IsReadReply(r, nSlave, nQty); }};
+    const Impl::Exchange exchange{
+        request, RtuFrame::ReadHoldingRegisters, RtuFrame::ReadReplyLength(nQty),
+        [&](const std::vector<uint8_t>& r) { return RtuFrame::IsReadReply(r, nSlave, nQty); }};
 
     Hold hold(*d);
     d->abortRequest = false;

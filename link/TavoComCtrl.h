@@ -125,7 +125,8 @@ public:
 
 private:
     struct Impl;
-    CommErrorConstants write(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nValues, int attempts);
+    CommErrorConstants write(int16_t nSlave, int32_t lAdrs, int nQty, std::vector<int32_t>& nValues,
+                             int attempts);
 
     std::unique_ptr<Impl> d;
 };

@@ -19,25 +19,39 @@ namespace {
 
 Qt::PenStyle penStyleOf(uint8_t drawStyle) {
     switch (drawStyle) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    case 5: return Qt::NoPen;
-    default: return Qt::SolidLine;
+        case 1:
+            return Qt::DashLine;
+        case 2:
+            return Qt::DotLine;
+        case 3:
+            return Qt::DashDotLine;
+        case 4:
+            return Qt::DashDotDotLine;
+        case 5:
+            return Qt::NoPen;
+        default:
+            return Qt::SolidLine;
     }
 }
 
 Qt::BrushStyle brushStyleOf(uint8_t fillStyle) {
     switch (fillStyle) {
-    case 0: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
+        case 0:
+            return Qt::SolidPattern;
+        case 2:
+            return Qt::HorPattern;
+        case 3:
+            return Qt::VerPattern;
+        case 4:
+            return Qt::BDiagPattern;
+        case 5:
+            return Qt::FDiagPattern;
+        case 6:
+            return Qt::CrossPattern;
+        case 7:
+            return Qt::DiagCrossPattern;
+        default:
+            return Qt::NoBrush;
     }
 }
 
@@ -74,12 +88,24 @@ public:
     void Draw(const PreviewPage& page) {
         for (const PageOp& op : page.Ops()) {
             switch (op.kind) {
-            case PageOp::Text: text(op, page.TextOf(op)); break;
-            case PageOp::Line: line(op); break;
-            case PageOp::FilledRect: filledRect(op); break;
-            case PageOp::Ellipse: ellipse(op); break;
-            case PageOp::Point: point(op); break;
-            case PageOp::Picture: picture(op); break;
+                case PageOp::Text:
+                    text(op, page.TextOf(op));
+                    break;
+                case PageOp::Line:
+                    line(op);
+                    break;
+                case PageOp::FilledRect:
+                    filledRect(op);
+                    break;
+                case PageOp::Ellipse:
+                    ellipse(op);
+                    break;
+                case PageOp::Point:
+                    point(op);
+                    break;
+                case PageOp::Picture:
+                    picture(op);
+                    break;
             }
         }
     }
@@ -97,7 +123,8 @@ private:
         auto it = rawFonts_.find(fontIndex);
         if (it == rawFonts_.end()) {
             const FontSpec& font = res_.Font(fontIndex);
-            it = rawFonts_.emplace(fontIndex, SizedRawFont(font, font.sizePt * TextMetrics::kMmPerPoint * k_)).first;
+            it = rawFonts_.emplace(fontIndex, SizedRawFont(font, font.sizePt * TextMetrics::kMmPerPoint * k_))
+                     .first;
         }
         return it->second;
     }
@@ -148,8 +175,10 @@ private:
         const QPointF centre = at(op.x1, op.y1);
         const QRectF box(centre.x() - op.x2 * k_, centre.y() - op.y2 * k_, 2 * op.x2 * k_, 2 * op.y2 * k_);
         p_.setPen(style.drawStyle == 5 ? QPen(Qt::NoPen) : penOf(style, style.color));
-        const bool closed = !(op.flags & PageOp::Arc) || ((op.flags & PageOp::PieStart) && (op.flags & PageOp::PieEnd));
-        p_.setBrush(closed ? QBrush(QColor::fromRgba(style.fillColor), brushStyleOf(style.fillStyle)) : QBrush());
+        const bool closed =
+            !(op.flags & PageOp::Arc) || ((op.flags & PageOp::PieStart) && (op.flags & PageOp::PieEnd));
+        p_.setBrush(closed ? QBrush(QColor::fromRgba(style.fillColor), brushStyleOf(style.fillStyle))
+                           : QBrush());
         if (!(op.flags & PageOp::Arc)) {
             p_.drawEllipse(box);
             return;

@@ -11,14 +11,14 @@
 // How an operation is drawn: colours, pen, fill and font. Pages refer to styles, fonts and pictures
 // by index into the document's tables, so a page holds numbers and text only.
 struct PaintStyle {
-    QRgb color = 0xff000000;       // pen and text
+    QRgb color = 0xff000000;  // pen and text
     QRgb fillColor = 0xff000000;
     float penWidthMm = 0.0f;
-    uint32_t font = 0;             // index into the font table
-    uint8_t drawStyle = 0;         // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside solid
-    uint8_t fillStyle = 1;         // 0 solid, 1 transparent, 2 horizontal, 3 vertical, 4 up diagonal,
-                                   // 5 down diagonal, 6 cross, 7 diagonal cross
-    bool opaqueText = false;       // text on a white background
+    uint32_t font = 0;        // index into the font table
+    uint8_t drawStyle = 0;    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside solid
+    uint8_t fillStyle = 1;    // 0 solid, 1 transparent, 2 horizontal, 3 vertical, 4 up diagonal,
+                              // 5 down diagonal, 6 cross, 7 diagonal cross
+    bool opaqueText = false;  // text on a white background
 
     friend bool operator==(const PaintStyle& a, const PaintStyle& b);
 };

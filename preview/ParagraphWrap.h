@@ -10,7 +10,7 @@
 // with no such space the line is cut after the character that reached the width. A line end (CR LF,
 // a lone CR or a lone LF) ends the line and is dropped; a line that ends (at a line end or the text's end)
 // within the width is kept whole. An empty text gives one empty line. The first line has `firstWidth`,
-// the others `width`; a width that is not above zero throws std::invalid_argument. `advance` is the width of one
-// character: widths add up (text shaping is off).
+// the others `width`; a width that is not above zero throws std::invalid_argument. `advance` is the width of
+// one character: widths add up (text shaping is off).
 std::vector<QStringView> WrapParagraph(QStringView text, double firstWidth, double width,
                                        const std::function<double(QChar)>& advance);

@@ -251,16 +251,33 @@ void Preview21::scrollBy(QScrollBar* bar, int delta) {
 
 bool Preview21::handleKey(int key) {
     switch (key) {
-    case Qt::Key_Left: scrollBy(ScrollH, -ScrollH->singleStep()); return true;
-    case Qt::Key_Right: scrollBy(ScrollH, ScrollH->singleStep()); return true;
-    case Qt::Key_Up: scrollBy(ScrollV, -ScrollV->singleStep()); return true;
-    case Qt::Key_Down: scrollBy(ScrollV, ScrollV->singleStep()); return true;
-    case Qt::Key_PageUp: scrollBy(ScrollV, -ScrollV->pageStep()); return true;
-    case Qt::Key_PageDown: scrollBy(ScrollV, ScrollV->pageStep()); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: ZoomToggle(); return true;
-    case Qt::Key_Escape: emit ClosePreview(); return true;
-    default: return false;
+        case Qt::Key_Left:
+            scrollBy(ScrollH, -ScrollH->singleStep());
+            return true;
+        case Qt::Key_Right:
+            scrollBy(ScrollH, ScrollH->singleStep());
+            return true;
+        case Qt::Key_Up:
+            scrollBy(ScrollV, -ScrollV->singleStep());
+            return true;
+        case Qt::Key_Down:
+            scrollBy(ScrollV, ScrollV->singleStep());
+            return true;
+        case Qt::Key_PageUp:
+            scrollBy(ScrollV, -ScrollV->pageStep());
+            return true;
+        case Qt::Key_PageDown:
+            scrollBy(ScrollV, ScrollV->pageStep());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ZoomToggle();
+            return true;
+        case Qt::Key_Escape:
+            emit ClosePreview();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -271,7 +271,8 @@ void PreviewDocument::setPrintObject(const QVariant& object) {
         setPrinterDeviceName(object.value<PrinterDevice>().name);
         return;
     }
-    if (object.metaType() == QMetaType::fromType<QImage>() || object.metaType() == QMetaType::fromType<QPixmap>()) {
+    if (object.metaType() == QMetaType::fromType<QImage>() ||
+        object.metaType() == QMetaType::fromType<QPixmap>()) {
         const QImage picture = object.metaType() == QMetaType::fromType<QImage>()
                                    ? object.value<QImage>()
                                    : object.value<QPixmap>().toImage();

@@ -13,8 +13,8 @@
 #include "FontSpec.h"
 #include "PageGeometry.h"
 #include "PageResources.h"
-#include "PrintConstants.h"
 #include "PreviewPage.h"
+#include "PrintConstants.h"
 
 class PrintJob;
 
@@ -42,15 +42,15 @@ Q_DECLARE_METATYPE(PrinterDevice)
 //
 // Page events: BeforeNewPage(n) when page n is about to end (NewPage, EndDoc), AfterNewPage(n) when
 // page n has begun (StartDoc, NewPage); the host draws footers and headers there. The font, pen and
-// fill in force before StartDoc or NewPage are in force after it, whatever the handlers changed. Inside a page event
-// pages never break: neither a line feed at the bottom nor a call to NewPage starts another page.
+// fill in force before StartDoc or NewPage are in force after it, whatever the handlers changed. Inside a
+// page event pages never break: neither a line feed at the bottom nor a call to NewPage starts another page.
 //
 // In printer mode a job is opened by StartDoc; pages drawn outside a job (before StartDoc, after KillDoc or
 // after a failed call) are not printed.
 //
 // Errors are RunTimeError with the source "Preview21": 5 for a paragraph without width, 380 for an
-// invalid value (a colour, a scale, a font size), 481 for an empty picture, -2147221504 for a print object that is neither a picture nor a printer,
-// and the print job's errors (PrintJob.h).
+// invalid value (a colour, a scale, a font size), 481 for an empty picture, -2147221504 for a print object
+// that is neither a picture nor a printer, and the print job's errors (PrintJob.h).
 //
 // The document lives on one thread. Page numbers are 32-bit.
 class PreviewDocument : public QObject {
@@ -72,8 +72,9 @@ public:
     // --- Text -------------------------------------------------------------------------------
     void PrintAt(std::optional<double> x = {}, std::optional<double> y = {}, const QString& text = {},
                  bool crLf = false);
-    void PrintParagraph(const QString& text, std::optional<double> posY = {}, std::optional<double> limitL = {},
-                        std::optional<double> limitR = {}, std::optional<double> indent = {});
+    void PrintParagraph(const QString& text, std::optional<double> posY = {},
+                        std::optional<double> limitL = {}, std::optional<double> limitR = {},
+                        std::optional<double> indent = {});
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text = {}) const;
 

@@ -35,11 +35,16 @@ int lineEndsIn(const QString& text) {
 
 QRgb PreviewDocument::drawColor(const QColor& color) const {
     switch (drawMode_) {
-    case 1: return qRgb(0, 0, 0);
-    case 4: return qRgba(255 - color.red(), 255 - color.green(), 255 - color.blue(), color.alpha());
-    case 11: return qRgba(0, 0, 0, 0);
-    case 16: return qRgb(255, 255, 255);
-    default: return color.rgba();
+        case 1:
+            return qRgb(0, 0, 0);
+        case 4:
+            return qRgba(255 - color.red(), 255 - color.green(), 255 - color.blue(), color.alpha());
+        case 11:
+            return qRgba(0, 0, 0, 0);
+        case 16:
+            return qRgb(255, 255, 255);
+        default:
+            return color.rgba();
     }
 }
 
@@ -71,7 +76,8 @@ double PreviewDocument::TextHeight(const QString& text) const {
     return (1 + lineEndsIn(text)) * TextMetrics::LineHeightMm(font_) / mmPerUnitY();
 }
 
-void PreviewDocument::PrintAt(std::optional<double> x, std::optional<double> y, const QString& text, bool crLf) {
+void PreviewDocument::PrintAt(std::optional<double> x, std::optional<double> y, const QString& text,
+                              bool crLf) {
     guarded([&] {
         if (x)
             currentX_ = *x;
@@ -91,8 +97,9 @@ void PreviewDocument::PrintAt(std::optional<double> x, std::optional<double> y, 
     });
 }
 
-void PreviewDocument::PrintParagraph(const QString& text, std::optional<double> posY, std::optional<double> limitL,
-                                     std::optional<double> limitR, std::optional<double> indent) {
+void PreviewDocument::PrintParagraph(const QString& text, std::optional<double> posY,
+                                     std::optional<double> limitL, std::optional<double> limitR,
+                                     std::optional<double> indent) {
     guarded([&] {
         const double left = limitL.value_or(marginLeft_);
         const double right = limitR.value_or(scaleLeft_ + scaleWidth_ - marginRight_);
@@ -119,7 +126,8 @@ void PreviewDocument::PrintParagraph(const QString& text, std::optional<double> 
 
 PreviewDocument::Corners PreviewDocument::corners(bool relFrom, std::optional<double> fromX,
                                                   std::optional<double> fromY, bool relTo,
-                                                  std::optional<double> toX, std::optional<double> toY) const {
+                                                  std::optional<double> toX,
+                                                  std::optional<double> toY) const {
     Corners c{};
     c.x1 = relFrom ? currentX_ + fromX.value_or(0.0) : fromX.value_or(currentX_);
     c.y1 = relFrom ? currentY_ + fromY.value_or(0.0) : fromY.value_or(currentY_);
@@ -139,8 +147,8 @@ void PreviewDocument::addLine(double x1, double y1, double x2, double y2) {
     page().Add(op);
 }
 
-void PreviewDocument::Ligne(bool relFrom, std::optional<double> fromX, std::optional<double> fromY, bool relTo,
-                            std::optional<double> toX, std::optional<double> toY) {
+void PreviewDocument::Ligne(bool relFrom, std::optional<double> fromX, std::optional<double> fromY,
+                            bool relTo, std::optional<double> toX, std::optional<double> toY) {
     guarded([&] {
         const Corners c = corners(relFrom, fromX, fromY, relTo, toX, toY);
         addLine(c.x1, c.y1, c.x2, c.y2);
@@ -149,8 +157,8 @@ void PreviewDocument::Ligne(bool relFrom, std::optional<double> fromX, std::opti
     });
 }
 
-void PreviewDocument::Rectangle(bool relFrom, std::optional<double> fromX, std::optional<double> fromY, bool relTo,
-                                std::optional<double> toX, std::optional<double> toY) {
+void PreviewDocument::Rectangle(bool relFrom, std::optional<double> fromX, std::optional<double> fromY,
+                                bool relTo, std::optional<double> toX, std::optional<double> toY) {
     guarded([&] {
         const Corners c = corners(relFrom, fromX, fromY, relTo, toX, toY);
         addLine(c.x1, c.y1, c.x2, c.y1);
@@ -179,9 +187,9 @@ void PreviewDocument::Box(bool relFrom, std::optional<double> fromX, std::option
     });
 }
 
-void PreviewDocument::Cercle(bool relFrom, std::optional<double> fromX, std::optional<double> fromY, double radius,
-                             std::optional<QColor> color, std::optional<double> startC, std::optional<double> endC,
-                             double aspect) {
+void PreviewDocument::Cercle(bool relFrom, std::optional<double> fromX, std::optional<double> fromY,
+                             double radius, std::optional<QColor> color, std::optional<double> startC,
+                             std::optional<double> endC, double aspect) {
     guarded([&] {
         if (color && !color->isValid())
             throw RunTimeError(ErrNo::InvalidPropertyValue, kSource, "invalid colour");
@@ -209,7 +217,8 @@ void PreviewDocument::Cercle(bool relFrom, std::optional<double> fromX, std::opt
     });
 }
 
-void PreviewDocument::Point(bool relFrom, std::optional<double> x, std::optional<double> y, std::optional<QColor> color) {
+void PreviewDocument::Point(bool relFrom, std::optional<double> x, std::optional<double> y,
+                            std::optional<QColor> color) {
     guarded([&] {
         if (color && !color->isValid())
             throw RunTimeError(ErrNo::InvalidPropertyValue, kSource, "invalid colour");

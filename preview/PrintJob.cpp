@@ -124,7 +124,8 @@ private:
     [[noreturn]] void failed() {
         if (file_.Error().Failed())
             pdfFailure(file_.Error(), fileName_);
-        throw RunTimeError(ErrNo::PathFileAccess, kSource, (fileName_ + ": the PDF cannot be written").toStdString());
+        throw RunTimeError(ErrNo::PathFileAccess, kSource,
+                           (fileName_ + ": the PDF cannot be written").toStdString());
     }
 
     QString fileName_;
@@ -139,7 +140,8 @@ public:
     PrinterOutput(const QString& deviceName, const QString& title)
         : printer_(QPrinterInfo::printerInfo(deviceName), QPrinter::HighResolution), name_(deviceName) {
         if (printer_.printerName() != deviceName)
-            throw RunTimeError(ErrNo::PrinterError, kSource, (deviceName + ": no such printer").toStdString());
+            throw RunTimeError(ErrNo::PrinterError, kSource,
+                               (deviceName + ": no such printer").toStdString());
         printer_.setDocName(title);
         printer_.setFullPage(false);
     }
@@ -149,9 +151,11 @@ public:
         printer_.setPageOrientation(orientationOf(page));
         if (first) {
             if (!painter_.begin(&printer_))
-                throw RunTimeError(ErrNo::PrinterError, kSource, (name_ + ": the printer refused the job").toStdString());
+                throw RunTimeError(ErrNo::PrinterError, kSource,
+                                   (name_ + ": the printer refused the job").toStdString());
         } else if (!printer_.newPage()) {
-            throw RunTimeError(ErrNo::PrinterError, kSource, (name_ + ": the printer refused a page").toStdString());
+            throw RunTimeError(ErrNo::PrinterError, kSource,
+                               (name_ + ": the printer refused a page").toStdString());
         }
         return painter_;
     }
@@ -162,9 +166,11 @@ public:
 
     void Finish() override {
         if (painter_.isActive() && !painter_.end())
-            throw RunTimeError(ErrNo::PrinterError, kSource, (name_ + ": the job could not be sent").toStdString());
+            throw RunTimeError(ErrNo::PrinterError, kSource,
+                               (name_ + ": the job could not be sent").toStdString());
         if (printer_.printerState() == QPrinter::Error)
-            throw RunTimeError(ErrNo::PrinterError, kSource, (name_ + ": the job could not be sent").toStdString());
+            throw RunTimeError(ErrNo::PrinterError, kSource,
+                               (name_ + ": the job could not be sent").toStdString());
         done_ = true;
     }
     void Cancel() override {

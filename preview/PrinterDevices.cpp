@@ -45,7 +45,8 @@ PageGeometry printerGeometry(const QString& name, int orientation) {
     if (info.isNull())
         return a4(orientation);
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setPageOrientation(orientation == ePrtOrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(orientation == ePrtOrientLandscape ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
     const QPageLayout layout = printer.pageLayout();
     PageGeometry g;
     g.orientation = orientation == ePrtOrientLandscape ? ePrtOrientLandscape : ePrtOrientPortrait;

@@ -12,13 +12,20 @@ bool IsUnit(int mode) {
 
 double MmPerUnitX(int mode) {
     switch (mode) {
-    case kTwips: return kMmPerTwip;
-    case kPoints: return 25.4 / 72.0;
-    case kPixels: return kMmPerPixel;
-    case kCharacters: return 120 * kMmPerTwip;
-    case kInches: return 25.4;
-    case kCentimetres: return 10.0;
-    default: return 1.0;
+        case kTwips:
+            return kMmPerTwip;
+        case kPoints:
+            return 25.4 / 72.0;
+        case kPixels:
+            return kMmPerPixel;
+        case kCharacters:
+            return 120 * kMmPerTwip;
+        case kInches:
+            return 25.4;
+        case kCentimetres:
+            return 10.0;
+        default:
+            return 1.0;
     }
 }
 

@@ -40,7 +40,7 @@ private:
     QRawFont raw_;
     double ascentEm_ = 0.0;
     double descentEm_ = 0.0;
-    mutable std::vector<float> advance_;   // per UTF-16 unit; negative until measured
+    mutable std::vector<float> advance_;  // per UTF-16 unit; negative until measured
     mutable std::vector<quint32> glyph_;
 };
 

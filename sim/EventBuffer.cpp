@@ -27,8 +27,9 @@ UnitEvent UnitEvent::FromWords(const std::array<uint16_t, 6>& w) {
 
 std::string UnitEvent::Describe() const {
     char text[128];
-    std::snprintf(text, sizeof text, "code 0x%02X module %d channel %d type %d at %04d-%02d-%02d %02d:%02d:%02d flag %d",
-                  code, module, channel, typeCode, time.year, time.month, time.day, time.hour, time.minute,
+    std::snprintf(text, sizeof text,
+                  "code 0x%02X module %d channel %d type %d at %04d-%02d-%02d %02d:%02d:%02d flag %d", code,
+                  module, channel, typeCode, time.year, time.month, time.day, time.hour, time.minute,
                   time.second, transferFlag);
     return text;
 }

@@ -86,8 +86,8 @@ public:
     // The silence of 3.5 characters that ends a frame.
     static std::chrono::microseconds FrameSilence(int baud, int charBits = 10);
     // How long a paced exchange takes from the request's first byte to the reply's last.
-    static std::chrono::microseconds PacedExchange(size_t requestBytes, size_t replyBytes, int baud, int charBits,
-                                                   std::chrono::microseconds turnaround);
+    static std::chrono::microseconds PacedExchange(size_t requestBytes, size_t replyBytes, int baud,
+                                                   int charBits, std::chrono::microseconds turnaround);
     static std::vector<uint8_t> AppendCrc(std::vector<uint8_t> frame);
 
 private:

@@ -259,7 +259,8 @@ void ScenarioPlayer::Apply(const ScenarioActionVariant& action, VigilUnit& unit,
         ModbusSlave& slave;
         Clock::time_point now;
         void operator()(const Event& e) const {
-            unit.AddEvent(e.module, e.channel, static_cast<uint8_t>(e.code), e.type, static_cast<uint8_t>(e.flag));
+            unit.AddEvent(e.module, e.channel, static_cast<uint8_t>(e.code), e.type,
+                          static_cast<uint8_t>(e.flag));
         }
         void operator()(const RawEvent& e) const { unit.AddRawEvent(e.words); }
         void operator()(const ClockSet& c) const {

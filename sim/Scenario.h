@@ -27,7 +27,7 @@ struct Event {  // an event stored in the buffer (drives the lamp for channel ev
 struct RawEvent {  // an event stored as six buffer words, exactly (any date, valid or not)
     std::array<uint16_t, 6> words{};
 };
-struct ClockSet {  // the unit's clock set to a time, frozen there or ticking on
+struct ClockSet {                      // the unit's clock set to a time, frozen there or ticking on
     std::optional<UnitDateTime> time;  // none: the clock is only frozen or let go
     std::optional<bool> frozen;
 };
@@ -60,9 +60,10 @@ struct ClearFaults {};
 }  // namespace ScenarioAction
 
 using ScenarioActionVariant =
-    std::variant<ScenarioAction::Event, ScenarioAction::RawEvent, ScenarioAction::ClockSet, ScenarioAction::Lamp, ScenarioAction::Horn, ScenarioAction::Busy,
-                 ScenarioAction::Silent, ScenarioAction::Detect, ScenarioAction::Polling,
-                 ScenarioAction::Fault, ScenarioAction::ClearFaults>;
+    std::variant<ScenarioAction::Event, ScenarioAction::RawEvent, ScenarioAction::ClockSet,
+                 ScenarioAction::Lamp, ScenarioAction::Horn, ScenarioAction::Busy, ScenarioAction::Silent,
+                 ScenarioAction::Detect, ScenarioAction::Polling, ScenarioAction::Fault,
+                 ScenarioAction::ClearFaults>;
 
 struct ScenarioStep {
     std::chrono::milliseconds at{0};  // from the start of the scenario

@@ -37,7 +37,8 @@ double ParseShare(const std::string& text, const std::string& spec) {
         used = 0;
     }
     if (used != text.size() || text.empty() || !(value > 0 && value <= 100))
-        throw std::invalid_argument("share must be a percentage above 0 and up to 100 in fault \"" + spec + "\"");
+        throw std::invalid_argument("share must be a percentage above 0 and up to 100 in fault \"" + spec +
+                                    "\"");
     return value;
 }
 

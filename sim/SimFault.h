@@ -39,10 +39,10 @@ struct SimFault {
     };
 
     Kind kind = Kind::Silent;
-    int value = 0;     // milliseconds for Late, bytes for Truncate, Overlong and Garbage; for Flip
-                       // as handed out by FaultSet::Take, the random number that picks the bit
-    int count = -1;    // requests left; -1 without limit
-    int address = -1;  // only requests at this start address; -1 any
+    int value = 0;       // milliseconds for Late, bytes for Truncate, Overlong and Garbage; for Flip
+                         // as handed out by FaultSet::Take, the random number that picks the bit
+    int count = -1;      // requests left; -1 without limit
+    int address = -1;    // only requests at this start address; -1 any
     double share = 100;  // percent of the requests it applies to that it hits
     int seed = -1;       // of the fault's random generator; -1: the default seed 1
 

@@ -80,8 +80,8 @@ std::optional<UnitDateTime> UnitClock::Parse(const std::string& text) {
     UnitDateTime t;
     char dash1 = 0, dash2 = 0, sep = 0, colon1 = 0, colon2 = 0;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%c%2d%c%2d%c%2d%n", &t.year, &dash1, &t.month, &dash2, &t.day, &sep,
-                    &t.hour, &colon1, &t.minute, &colon2, &t.second, &used) != 11 ||
+    if (std::sscanf(text.c_str(), "%4d%c%2d%c%2d%c%2d%c%2d%c%2d%n", &t.year, &dash1, &t.month, &dash2, &t.day,
+                    &sep, &t.hour, &colon1, &t.minute, &colon2, &t.second, &used) != 11 ||
         size_t(used) != text.size() || dash1 != '-' || dash2 != '-' || (sep != 'T' && sep != ' ') ||
         colon1 != ':' || colon2 != ':' || !t.IsValid())
         return std::nullopt;

@@ -159,8 +159,9 @@ void VigilUnit::AddEvent(const UnitEvent& event) {
     const bool dropped = events_.Add(event);
     bus_.ApplyChannelEvent(event.module, event.channel, event.code);
     if (eventLog_)
-        eventLog_("event stored: " + event.Describe() + " (" + std::to_string(events_.Count()) + " stored, counter " +
-                  std::to_string(events_.Counter()) + (dropped ? ", the oldest event left the full buffer)" : ")"));
+        eventLog_("event stored: " + event.Describe() + " (" + std::to_string(events_.Count()) +
+                  " stored, counter " + std::to_string(events_.Counter()) +
+                  (dropped ? ", the oldest event left the full buffer)" : ")"));
 }
 
 void VigilUnit::AddRawEvent(const std::array<uint16_t, 6>& words) {
@@ -236,8 +237,8 @@ void VigilUnit::EventsReceived(const UnitCommand& c, SteadyClock::time_point) {
     const size_t marked = events_.MarkReceived(c.param1);
     if (eventLog_)
         eventLog_("events received (34): the first " + std::to_string(c.param1) + " of " +
-                  std::to_string(events_.Count()) + " marked, " + std::to_string(marked) + " of them new (counter " +
-                  std::to_string(events_.Counter()) + ")");
+                  std::to_string(events_.Count()) + " marked, " + std::to_string(marked) +
+                  " of them new (counter " + std::to_string(events_.Counter()) + ")");
 }
 
 void VigilUnit::PollingOff(const UnitCommand&, SteadyClock::time_point) {

@@ -27,7 +27,8 @@ QString shown(const QJsonValue& value) {
     }
 }
 
-void compare(const QString& name, const QJsonValue& a, const QJsonValue& b, std::vector<ConfigDifference>& out) {
+void compare(const QString& name, const QJsonValue& a, const QJsonValue& b,
+             std::vector<ConfigDifference>& out) {
     if (a.isArray() && b.isArray()) {
         const QJsonArray left = a.toArray();
         const QJsonArray right = b.toArray();

@@ -370,15 +370,12 @@ bool ConfigTransfer::runWrite() {
 
 int ConfigTransfer::ObjectsToWrite(const VigilMemClass& image) {
     int count = 1 + int(std::size(kSpeedsAndPrinter)) + 1;  // event option, speeds and printer, codes
-    for (int i = 0; i < L::LibraryTextCount; ++i)
-        count += image.TexteStandard(i).isEmpty() ? 0 : 1;
+    for (int i = 0; i < L::LibraryTextCount; ++i) count += image.TexteStandard(i).isEmpty() ? 0 : 1;
     for (const ChannelObject* object : {&kScribes, &kMirrors})
         for (int m = 0; m < L::ModuleCount; ++m)
-            for (int c = 0; c < L::ChannelCount; ++c)
-                count += object->used(image, m, c) ? 1 : 0;
+            for (int c = 0; c < L::ChannelCount; ++c) count += object->used(image, m, c) ? 1 : 0;
     count += 1;  // the module types
-    for (int m = 0; m < L::ModuleCount; ++m)
-        count += image.ModuleType(m) != 0 ? 1 : 0;
+    for (int m = 0; m < L::ModuleCount; ++m) count += image.ModuleType(m) != 0 ? 1 : 0;
     return count;
 }
 

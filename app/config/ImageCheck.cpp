@@ -49,7 +49,8 @@ std::optional<ImageFault> checkMirrors(const VigilMemClass& img, int m, int c) {
     if (img.MiroirModule(m, c, 0) == 0)
         return std::nullopt;
     for (int k = 0; k < L::MirrorCount; ++k) {
-        if (auto f = outside(indexed("MiroirModule", {m, c, k}), img.MiroirModule(m, c, k), 0, L::ModuleCount))
+        if (auto f =
+                outside(indexed("MiroirModule", {m, c, k}), img.MiroirModule(m, c, k), 0, L::ModuleCount))
             return f;
         if (auto f = outside(indexed("MiroirVoie", {m, c, k}), img.MiroirVoie(m, c, k), 0, L::ChannelCount))
             return f;

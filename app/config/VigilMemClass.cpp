@@ -14,10 +14,9 @@ namespace {
 
 constexpr std::array<int32_t, 19> kSpeeds = {50,   75,   110,  134,  150,  300,   600,   1200,  1800,  2000,
                                              2400, 3600, 4800, 7200, 9600, 19200, 38400, 56000, 112000};
-constexpr int16_t kDefaultSpeedIndex = 14;        // 9600 bauds
-constexpr uint16_t kDefaultPrinterWord = 0xFF0E;  // 9600 bauds, ImpGestion on
-constexpr long kObjectNotSet = ErrNo::ObjectNotSet;               // a transfer without a link
-
+constexpr int16_t kDefaultSpeedIndex = 14;           // 9600 bauds
+constexpr uint16_t kDefaultPrinterWord = 0xFF0E;     // 9600 bauds, ImpGestion on
+constexpr long kObjectNotSet = ErrNo::ObjectNotSet;  // a transfer without a link
 
 // Position of bauds in the speed table, -1 when it is not there.
 int speedPosition(int32_t bauds) {
@@ -36,8 +35,7 @@ long reportFailure(const QString& where, const std::exception& e) {
 
 }  // namespace
 
-VigilMemClass::VigilMemClass(TavoComCtrl* link)
-    : bytes_(L::FileSize, 0), link_(link) {
+VigilMemClass::VigilMemClass(TavoComCtrl* link) : bytes_(L::FileSize, 0), link_(link) {
     putWord(L::SpeedIndexE, kDefaultSpeedIndex);
     putWord(L::SpeedIndexM, kDefaultSpeedIndex);
     putWord(L::PrinterWord, static_cast<int16_t>(kDefaultPrinterWord));

@@ -30,7 +30,8 @@ AlerionSettings::Widths readWidths(const QString& prefix, const AlerionSettings:
 using Items = QList<std::pair<QString, QString>>;
 
 void addWidths(Items& items, const QString& prefix, const AlerionSettings::Widths& widths) {
-    for (size_t i = 0; i < widths.size(); ++i) items.append({prefix + QString::number(i + 2), QString::number(widths[i])});
+    for (size_t i = 0; i < widths.size(); ++i)
+        items.append({prefix + QString::number(i + 2), QString::number(widths[i])});
 }
 
 }  // namespace

@@ -37,17 +37,26 @@ QByteArray translate(const QByteArray& text, const Table& table) {
     QByteArray out(text);
     for (char& c : out) {
         const auto code = static_cast<uint8_t>(c);
-        if (code >= 0x80) c = static_cast<char>(table[code - 0x80]);
+        if (code >= 0x80)
+            c = static_cast<char>(table[code - 0x80]);
     }
     return out;
 }
 
 }  // namespace
 
-QByteArray AnsiToOem(const QByteArray& text) { return translate(text, kAnsiToOem); }
+QByteArray AnsiToOem(const QByteArray& text) {
+    return translate(text, kAnsiToOem);
+}
 
-QByteArray OemToAnsi(const QByteArray& text) { return translate(text, kOemToAnsi); }
+QByteArray OemToAnsi(const QByteArray& text) {
+    return translate(text, kOemToAnsi);
+}
 
-QString Cp1252ToUnicode(const QByteArray& bytes) { return Cp1252::Decode(bytes); }
+QString Cp1252ToUnicode(const QByteArray& bytes) {
+    return Cp1252::Decode(bytes);
+}
 
-QByteArray UnicodeToCp1252(const QString& text) { return Cp1252::Encode(text); }
+QByteArray UnicodeToCp1252(const QString& text) {
+    return Cp1252::Encode(text);
+}

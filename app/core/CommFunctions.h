@@ -97,7 +97,8 @@ int32_t GetVersion(TavoComCtrl& link, int16_t unit, float& version, QDate& date)
 // Asks the unit to detect the type of module `module` (command 52, waited for) and reads the type
 // from the reply register: the detected type, or nothing when any step failed. With `result`, also
 // the link or command result of the detection (0 when a type came back).
-std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module, int32_t* result = nullptr);
+std::optional<int32_t> DetecterPanneau(TavoComCtrl& link, int16_t unit, int module,
+                                       int32_t* result = nullptr);
 
 // The pause between two status polls of WaitForEndFunction, by default a real sleep. Tests put in a
 // function that only counts. Returns the previous one; an empty function restores the real sleep.

@@ -26,11 +26,13 @@ QString& chosenDir() {
 }
 
 bool isWritableDirectory(const QString& dir) {
-    return !dir.isEmpty() && QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0;
+    return !dir.isEmpty() && QFileInfo(dir).isDir() &&
+           ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0;
 }
 
 QString programDirectory() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
     return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath();
 }
 
@@ -40,10 +42,12 @@ QString programDirectory() {
 void seed(const QString& dir, const QStringList& installedDirs) {
     for (const QString& name : DataDirectory::SeededFiles()) {
         const QString target = dir + '/' + name;
-        if (QFileInfo::exists(target)) continue;
+        if (QFileInfo::exists(target))
+            continue;
         for (const QString& source : installedDirs) {
             QFile from(source + '/' + name);
-            if (!QFileInfo(from).isFile()) continue;
+            if (!QFileInfo(from).isFile())
+                continue;
             if (from.open(QIODevice::ReadOnly))
                 (void)AtomicFileWriter::WriteFile(target, from.readAll(), AtomicFileWriter::Existing::Keep);
             break;
@@ -71,11 +75,14 @@ void DataDirectory::Reset() {
 
 QString DataDirectory::Path() {
     std::lock_guard lock(choiceMutex());
-    if (chosenDir().isEmpty()) chosenDir() = Choose(CurrentInputs());
+    if (chosenDir().isEmpty())
+        chosenDir() = Choose(CurrentInputs());
     return chosenDir();
 }
 
-QString DataDirectory::FilePath(const QString& fileName) { return Path() + '/' + fileName; }
+QString DataDirectory::FilePath(const QString& fileName) {
+    return Path() + '/' + fileName;
+}
 
 DataDirectory::Inputs DataDirectory::CurrentInputs() {
     Inputs inputs;
@@ -107,13 +114,16 @@ bool DataDirectory::SeedChosenFolderIfEmpty() {
 }
 
 QString DataDirectory::Choose(const Inputs& inputs) {
-    if (!inputs.overrideDir.isEmpty()) return QDir::cleanPath(QDir(inputs.overrideDir).absolutePath());
-    if (!inputs.environmentDir.isEmpty()) return QDir::cleanPath(QDir(inputs.environmentDir).absolutePath());
-    if (inputs.programDirWritable) return QDir::cleanPath(inputs.programDir);
+    if (!inputs.overrideDir.isEmpty())
+        return QDir::cleanPath(QDir(inputs.overrideDir).absolutePath());
+    if (!inputs.environmentDir.isEmpty())
+        return QDir::cleanPath(QDir(inputs.environmentDir).absolutePath());
+    if (inputs.programDirWritable)
+        return QDir::cleanPath(inputs.programDir);
 
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
-    const QString base = QDir::isAbsolutePath(inputs.xdgDataHome) ? inputs.xdgDataHome
-                                                                   : inputs.home + "/.local/share";
+    const QString base =
+        QDir::isAbsolutePath(inputs.xdgDataHome) ? inputs.xdgDataHome : inputs.home + "/.local/share";
     const QString dir = QDir::cleanPath(base + "/tavo");
     QDir().mkpath(dir);
     seed(dir, inputs.installedDirs);

@@ -25,12 +25,12 @@ public:
 
     // Everything the choice depends on, for Choose.
     struct Inputs {
-        QString overrideDir;      // --data-dir
-        QString environmentDir;   // TAVO_DATA_DIR
-        QString programDir;       // the folder of the running program
+        QString overrideDir;     // --data-dir
+        QString environmentDir;  // TAVO_DATA_DIR
+        QString programDir;      // the folder of the running program
         bool programDirWritable = false;
-        QString xdgDataHome;      // XDG_DATA_HOME
-        QString home;             // HOME
+        QString xdgDataHome;        // XDG_DATA_HOME
+        QString home;               // HOME
         QStringList installedDirs;  // where the installed databases are looked for, in order
     };
     // Makes the choice above from the inputs, seeding the per-user folder when it is chosen.

@@ -41,7 +41,8 @@ QString BuildErrorMessage(const QString& where, long number, const QString& deta
         msg += detail + "\n";
     msg += "\nModule : ";
     const qsizetype dot = where.indexOf('.');
-    if (dot < 0) return msg + where;
+    if (dot < 0)
+        return msg + where;
     msg += where.left(dot);
     const QString rest = where.mid(dot + 1);
     const qsizetype underscore = rest.indexOf('_');
@@ -74,21 +75,26 @@ void ReportError(const QString& where, long number, const QString& detail) {
         sink = currentSink();
         hook = restoreCursorHook();
     }
-    if (hook) hook();
+    if (hook)
+        hook();
     sink(ErrorReport{where, number, BuildErrorMessage(where, number, detail), detail});
 }
 
 QString ErrorDetailOf(const std::exception& e) {
     if (const auto* numbered = dynamic_cast<const RunTimeError*>(&e)) {
         const QString text = QString::fromStdString(numbered->description()).trimmed();
-        return text.compare(ErrorDescription(numbered->number()), Qt::CaseInsensitive) == 0 ? QString() : text;
+        return text.compare(ErrorDescription(numbered->number()), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                            : text;
     }
     return {};
 }
 
 long ErrorNumberOf(const std::exception& e) {
-    if (const auto* numbered = dynamic_cast<const RunTimeError*>(&e)) return numbered->number();
-    if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;
-    if (dynamic_cast<const std::out_of_range*>(&e)) return ErrNo::SubscriptOutOfRange;
+    if (const auto* numbered = dynamic_cast<const RunTimeError*>(&e))
+        return numbered->number();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return 7;
+    if (dynamic_cast<const std::out_of_range*>(&e))
+        return ErrNo::SubscriptOutOfRange;
     return 5;
 }

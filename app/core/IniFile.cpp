@@ -3,7 +3,9 @@
 #include "DataDirectory.h"
 #include "IniParam.h"
 
-QString IniFileName() { return DataDirectory::FilePath(QStringLiteral("tavo.ini")); }
+QString IniFileName() {
+    return DataDirectory::FilePath(QStringLiteral("tavo.ini"));
+}
 
 QString GetIniParam(const QString& section, const QString& key, const QString& defaultValue) {
     return IniParamInstance().GetPrivateParam(section, key, defaultValue, IniFileName());
@@ -17,4 +19,6 @@ void SetIniParams(const QString& section, const QList<std::pair<QString, QString
     IniParamInstance().SetPrivateParams(section, items, IniFileName());
 }
 
-void DelIniSection(const QString& section) { IniParamInstance().DelPrivateSection(section, IniFileName()); }
+void DelIniSection(const QString& section) {
+    IniParamInstance().DelPrivateSection(section, IniFileName());
+}

@@ -116,8 +116,14 @@ QString FilterSuffix(const QString& filter, int filterIndex) {
 QString GetFileName(const QString& filter, bool save, const QString& fileName,
                     const QString& initialDirectory, const QString& title, int filterIndex) {
     return Trapped("Global.GetFileName", QString(), [&] {
-        const QString start = initialDirectory.isEmpty() ? GeneralSettings::ReadLastFolder() : initialDirectory;
-        const FileBoxRequest request{filter, save, fileName, start, title, filterIndex,
+        const QString start =
+            initialDirectory.isEmpty() ? GeneralSettings::ReadLastFolder() : initialDirectory;
+        const FileBoxRequest request{filter,
+                                     save,
+                                     fileName,
+                                     start,
+                                     title,
+                                     filterIndex,
                                      save ? FilterSuffix(filter, filterIndex) : QString()};
         const FileBoxHandler handler = current(fileBoxHandler());
         QString chosen = handler ? handler(request) : stderrFileBox(request);

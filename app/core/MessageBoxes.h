@@ -41,7 +41,7 @@ struct FileBoxRequest {
     QString fileName;
     QString initialDirectory;
     QString title;
-    int filterIndex = 1;  // 1-based
+    int filterIndex = 1;    // 1-based
     QString defaultSuffix;  // added to a name typed without one when saving ("cfg"); "" for none
 };
 

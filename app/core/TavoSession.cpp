@@ -29,7 +29,8 @@ void TavoSession::ReplaceConfiguration(VigilMemClass image, ImageOrigin origin) 
     emit configurationChanged();
 }
 
-void TavoSession::RememberUnitConfiguration(UnitNumber unit, const VigilMemClass& image, const QDateTime& when) {
+void TavoSession::RememberUnitConfiguration(UnitNumber unit, const VigilMemClass& image,
+                                            const QDateTime& when) {
     knownUnit_ = {unit.value(), std::make_unique<VigilMemClass>(image), when};
 }
 

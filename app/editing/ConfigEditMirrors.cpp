@@ -1,6 +1,5 @@
 // The module and channel lists shared by pages 3 and 5, and page 3: mirrors.
 #include "ConfigEditModel.h"
-
 #include "Naming.h"
 #include "VigilMemLayout.h"
 
@@ -25,7 +24,8 @@ QStringList ConfigEditModel::ChannelEntries() const {
     const auto type = static_cast<int16_t>(moduleType(module_));
     const int n = ModuleSlotNum(type, listsPage_);
     for (int i = 0; i < n; ++i)
-        entries << SlotName(type, i, listsPage_, static_cast<int16_t>(VoieType(work_.VoieConfig(module_, i))));
+        entries << SlotName(type, i, listsPage_,
+                            static_cast<int16_t>(VoieType(work_.VoieConfig(module_, i))));
     return entries;
 }
 
@@ -137,7 +137,8 @@ void ConfigEditModel::fillMirrors() {
     for (int k = 0; k < L::MirrorCount; ++k) {
         const int target = work_.MiroirModule(module_, channel_, k);
         if (target != 0)
-            mirrors_ << MirrorRow{target, work_.MiroirVoie(module_, channel_, k), work_.MiroirType(module_, channel_, k)};
+            mirrors_ << MirrorRow{target, work_.MiroirVoie(module_, channel_, k),
+                                  work_.MiroirType(module_, channel_, k)};
     }
 }
 

@@ -8,7 +8,7 @@ namespace L = VigilMemLayout;
 namespace {
 
 constexpr uint8_t kGestionOn = 0xFF;
-constexpr int16_t kWidth80 = 0;   // the width word holds the complement of Imp80Cols
+constexpr int16_t kWidth80 = 0;  // the width word holds the complement of Imp80Cols
 constexpr int16_t kWidth40 = -1;
 
 int16_t wordAt(const VigilMemClass& image, int offset) {

@@ -75,7 +75,11 @@ public:
 
     // ---- page 1: ports and printer ----
 
-    enum class SpeedList { Panel, Printer, Supervision };  // lstVitessePanneau, lstVitesseImp, lstVitesseSuperv
+    enum class SpeedList {
+        Panel,
+        Printer,
+        Supervision
+    };  // lstVitessePanneau, lstVitesseImp, lstVitesseSuperv
     // The bauds each list offers, in order.
     static const std::vector<int32_t>& SpeedItems(SpeedList list);
     int SpeedSelection(SpeedList list) const;  // row, -1 when the image's speed is not offered
@@ -141,9 +145,9 @@ public:
 
     // ---- page 3: mirrors ----
 
-    int SourceKind() const { return sourceKind_; }  // lblMiroirType(0): 0..3, -1 empty
-    bool TargetChannelsShown() const;               // lstMiroirVoie and lblMiroirType(1)
-    bool ImpulsePermanentEnabled() const;           // optMiroirType(0) and (1)
+    int SourceKind() const { return sourceKind_; }      // lblMiroirType(0): 0..3, -1 empty
+    bool TargetChannelsShown() const;                   // lstMiroirVoie and lblMiroirType(1)
+    bool ImpulsePermanentEnabled() const;               // optMiroirType(0) and (1)
     int MirrorOption() const { return mirrorOption_; }  // optMiroirType: 0 I, 1 P, 2 R
     void SelectMirrorOption(int option);
 
@@ -178,7 +182,7 @@ public:
     // ---- page 4: library texts (lvwBiblio is shared with page 5) ----
 
     static constexpr int LibrarySize = 25;
-    QByteArray LibraryRow(int number) const;  // 1..25, as the list shows it
+    QByteArray LibraryRow(int number) const;                // 1..25, as the list shows it
     int SelectedLibraryRow() const { return libraryRow_; }  // 1..25, -1 none
     void SelectLibraryRow(int number);
     QByteArray LibraryEditText() const { return libraryEdit_; }  // txtBiblio
@@ -189,8 +193,8 @@ public:
 
     // ---- page 5: scribe texts ----
 
-    QByteArray ScribeText() const { return scribeText_; }  // txtTxtSaisie(0) and (1) joined
-    bool ScribePrint() const { return scribePrint_; }      // chkText(0)
+    QByteArray ScribeText() const { return scribeText_; }    // txtTxtSaisie(0) and (1) joined
+    bool ScribePrint() const { return scribePrint_; }        // chkText(0)
     bool ScribeWatchdog() const { return scribeWatchdog_; }  // chkText(1)
     void EditScribeText(const QByteArray& text);
     void SetScribePrint(bool on);

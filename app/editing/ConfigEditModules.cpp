@@ -1,6 +1,5 @@
 // Page 2 of the editor: module types and channel configuration.
 #include "ConfigEditModel.h"
-
 #include "Naming.h"
 #include "VigilMemLayout.h"
 

@@ -1,6 +1,5 @@
 // Pages 4 and 5 of the editor: the library texts and the scribe records with their special texts.
 #include "ConfigEditModel.h"
-
 #include "VigilMemLayout.h"
 
 namespace L = VigilMemLayout;

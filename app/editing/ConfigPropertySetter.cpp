@@ -94,35 +94,46 @@ const std::map<QString, Property>& properties() {
         {"Imp80Cols", {none, [](VigilMemClass& im, I, V v) { im.setImp80Cols(boolean(v)); }}},
         {"ImpCodeChgt", {none, [](VigilMemClass& im, I, V v) { im.setImpCodeChgt(printerCode(v)); }}},
         {"ImpCodeRetN", {none, [](VigilMemClass& im, I, V v) { im.setImpCodeRetN(printerCode(v)); }}},
-        {"TexteStandard", {{L::LibraryTextCount}, [](VigilMemClass& im, I i, V v) {
-                               im.setTexteStandard(i[0], text(v, L::LibraryTextSize));
-                           }}},
-        {"ModuleType", {{L::ModuleCount}, [](VigilMemClass& im, I i, V v) {
-                            im.setModuleType(i[0], static_cast<int16_t>(integer(v, INT16_MIN, INT16_MAX)));
-                        }}},
-        {"VoieConfig", {channel, [](VigilMemClass& im, I i, V v) {
-                            im.setVoieConfig(i[0], i[1], static_cast<int>(integer(v, 0, 255)));
-                        }}},
-        {"ScribStdText", {channel, [](VigilMemClass& im, I i, V v) {
-                              im.setScribStdText(i[0], i[1], static_cast<int>(integer(v, 0, L::LibraryTextCount)));
-                          }}},
-        {"ScribPrint", {channel, [](VigilMemClass& im, I i, V v) { im.setScribPrint(i[0], i[1], boolean(v)); }}},
+        {"TexteStandard",
+         {{L::LibraryTextCount},
+          [](VigilMemClass& im, I i, V v) { im.setTexteStandard(i[0], text(v, L::LibraryTextSize)); }}},
+        {"ModuleType",
+         {{L::ModuleCount},
+          [](VigilMemClass& im, I i, V v) {
+              im.setModuleType(i[0], static_cast<int16_t>(integer(v, INT16_MIN, INT16_MAX)));
+          }}},
+        {"VoieConfig",
+         {channel, [](VigilMemClass& im, I i,
+                      V v) { im.setVoieConfig(i[0], i[1], static_cast<int>(integer(v, 0, 255))); }}},
+        {"ScribStdText",
+         {channel,
+          [](VigilMemClass& im, I i, V v) {
+              im.setScribStdText(i[0], i[1], static_cast<int>(integer(v, 0, L::LibraryTextCount)));
+          }}},
+        {"ScribPrint",
+         {channel, [](VigilMemClass& im, I i, V v) { im.setScribPrint(i[0], i[1], boolean(v)); }}},
         {"ScribCdg", {channel, [](VigilMemClass& im, I i, V v) { im.setScribCdg(i[0], i[1], boolean(v)); }}},
-        {"ScribSpeText", {channel, [](VigilMemClass& im, I i, V v) {
-                              im.setScribSpeText(i[0], i[1], static_cast<int>(integer(v, 0, L::MaxScribSpeText)));
-                          }}},
-        {"ScribTexte", {{L::SpecialTextCount}, [](VigilMemClass& im, I i, V v) {
-                            im.setScribTexte(i[0], text(v, L::SpecialTextSize));
-                        }}},
-        {"MiroirModule", {mirror, [](VigilMemClass& im, I i, V v) {
-                              im.setMiroirModule(i[0], i[1], i[2], static_cast<int>(integer(v, 0, L::ModuleCount)));
-                          }}},
-        {"MiroirVoie", {mirror, [](VigilMemClass& im, I i, V v) {
-                            im.setMiroirVoie(i[0], i[1], i[2], static_cast<int>(integer(v, 0, L::ChannelCount)));
-                        }}},
-        {"MiroirType", {mirror, [](VigilMemClass& im, I i, V v) {
-                            im.setMiroirType(i[0], i[1], i[2], static_cast<int>(integer(v, 0, 3)));
-                        }}},
+        {"ScribSpeText",
+         {channel,
+          [](VigilMemClass& im, I i, V v) {
+              im.setScribSpeText(i[0], i[1], static_cast<int>(integer(v, 0, L::MaxScribSpeText)));
+          }}},
+        {"ScribTexte",
+         {{L::SpecialTextCount},
+          [](VigilMemClass& im, I i, V v) { im.setScribTexte(i[0], text(v, L::SpecialTextSize)); }}},
+        {"MiroirModule",
+         {mirror,
+          [](VigilMemClass& im, I i, V v) {
+              im.setMiroirModule(i[0], i[1], i[2], static_cast<int>(integer(v, 0, L::ModuleCount)));
+          }}},
+        {"MiroirVoie",
+         {mirror,
+          [](VigilMemClass& im, I i, V v) {
+              im.setMiroirVoie(i[0], i[1], i[2], static_cast<int>(integer(v, 0, L::ChannelCount)));
+          }}},
+        {"MiroirType",
+         {mirror, [](VigilMemClass& im, I i,
+                     V v) { im.setMiroirType(i[0], i[1], i[2], static_cast<int>(integer(v, 0, 3))); }}},
     };
     return table;
 }
@@ -135,7 +146,8 @@ std::pair<QString, Indices> parseName(const QString& target) {
         throw Refused{QString("\"%1\" is not a property name").arg(target)};
     Indices indices;
     static const QRegularExpression index("\\[(\\d+)\\]");
-    for (auto it = index.globalMatch(match.captured(2)); it.hasNext();) indices.push_back(it.next().captured(1).toInt());
+    for (auto it = index.globalMatch(match.captured(2)); it.hasNext();)
+        indices.push_back(it.next().captured(1).toInt());
     return {match.captured(1), indices};
 }
 
@@ -144,7 +156,10 @@ void checkIndices(const QString& name, const Property& property, const Indices& 
         throw Refused{QString("%1 takes %2 index(es)").arg(name).arg(property.dimensions.size())};
     for (size_t d = 0; d < indices.size(); ++d)
         if (indices[d] < 0 || indices[d] >= property.dimensions[d])
-            throw Refused{QString("index %1 of %2 is outside 0..%3").arg(indices[d]).arg(name).arg(property.dimensions[d] - 1)};
+            throw Refused{QString("index %1 of %2 is outside 0..%3")
+                              .arg(indices[d])
+                              .arg(name)
+                              .arg(property.dimensions[d] - 1)};
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ struct EditOutcome {
     bool ok() const { return result == EditResult::Ok || result == EditResult::NothingToApply; }
 
     static EditOutcome Success() { return {}; }
-    static EditOutcome Failure(EditResult result, int page = 0, EditFocus focus = EditFocus::None, int box = -1) {
+    static EditOutcome Failure(EditResult result, int page = 0, EditFocus focus = EditFocus::None,
+                               int box = -1) {
         return {result, page, focus, box};
     }
 };

@@ -91,9 +91,11 @@ bool FactorySettings::ApplyCompany(const std::function<bool(const QString& name)
     // name left as stored is kept as it is.
     LogoFile::Plan logo = logo_;
     if (logoChanged_)
-        logo = logoChosen_ ? LogoFile::Choose(logo_.source, dataDirectory_) : LogoFile::Named(logo_.name, dataDirectory_);
+        logo = logoChosen_ ? LogoFile::Choose(logo_.source, dataDirectory_)
+                           : LogoFile::Named(logo_.name, dataDirectory_);
     why.verdict = logo.verdict;
-    if (logo.verdict == LogoFile::Verdict::Accepted && logo.replacesOther && !(allowReplace && allowReplace(logo.name)))
+    if (logo.verdict == LogoFile::Verdict::Accepted && logo.replacesOther &&
+        !(allowReplace && allowReplace(logo.name)))
         why.replaceDeclined = true;
     if (why.verdict != LogoFile::Verdict::Accepted || why.replaceDeclined) {
         if (refusal)

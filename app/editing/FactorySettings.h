@@ -65,11 +65,11 @@ public:
         LogoFile::Verdict verdict = LogoFile::Verdict::Accepted;  // the logo was refused
         bool replaceDeclined = false;  // the user kept the data directory's other file of that name
     };
-    // Page 2: the logo first, when it was changed (checked again, copied when it comes from elsewhere; replacing a
-    // different file of its name only when `allowReplace(name)` agrees), then tags 20, 21 and 22 (a
-    // missing row is skipped). False, with nothing written, when the logo is refused or the user
-    // declined; `refusal` then says why. Errors of the database or of the copy are raised as
-    // RunTimeError, and the page stays pending.
+    // Page 2: the logo first, when it was changed (checked again, copied when it comes from elsewhere;
+    // replacing a different file of its name only when `allowReplace(name)` agrees), then tags 20, 21 and 22
+    // (a missing row is skipped). False, with nothing written, when the logo is refused or the user declined;
+    // `refusal` then says why. Errors of the database or of the copy are raised as RunTimeError, and the page
+    // stays pending.
     bool ApplyCompany(const std::function<bool(const QString& name)>& allowReplace, CompanyRefusal* refusal);
 
     // The unit's word at 0x1004 as this dialog shows it: on when not 0.

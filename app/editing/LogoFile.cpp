@@ -23,7 +23,8 @@ bool startsLikeAPicture(const QByteArray& head) {
 bool sameBytes(const QString& a, const QString& b) {
     QFile first(a);
     QFile second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
         return false;
     return first.readAll() == second.readAll();
 }

@@ -17,7 +17,7 @@ class LogoFile {
 public:
     enum class Verdict {
         Accepted,
-        NotFound,     // no such file (or not a regular file)
+        NotFound,  // no such file (or not a regular file)
         NotAPicture,
         ProgramFile,  // the name is taken by one of the program's files, or is no file name
     };
@@ -38,8 +38,8 @@ public:
     static Plan Named(const QString& name, const QString& dataDirectory);
 
     // Copies plan.source into the data directory under plan.name, whole or not at all (the library's
-    // AtomicFileWriter), when the plan says so. Raises RunTimeError (53 source not found, 70 permission denied, 61 disk full, 75 other)
-    // on failure; the data directory is then as it was.
+    // AtomicFileWriter), when the plan says so. Raises RunTimeError (53 source not found, 70 permission
+    // denied, 61 disk full, 75 other) on failure; the data directory is then as it was.
     static void Install(const Plan& plan, const QString& dataDirectory);
 
     // PNG, JPEG or BMP by the file's first bytes.

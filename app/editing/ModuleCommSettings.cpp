@@ -21,7 +21,8 @@ VigilCommand moduleCommand(uint8_t code, int module, int32_t type) {
 }  // namespace
 
 const std::array<ModuleCommSettings::Speed, 5>& ModuleCommSettings::Speeds() {
-    static const std::array<Speed, 5> speeds = {{{1200, 240}, {2400, 248}, {4800, 252}, {9600, 254}, {19200, 255}}};
+    static const std::array<Speed, 5> speeds = {
+        {{1200, 240}, {2400, 248}, {4800, 252}, {9600, 254}, {19200, 255}}};
     return speeds;
 }
 

@@ -38,8 +38,8 @@ public:
     static constexpr int SettingsWords = 5;
     static constexpr uint8_t CommandFetch = 38;
     static constexpr uint8_t CommandTake = 39;
-    static constexpr int ModuleCount = 64;     // modules and slave numbers 1..64
-    static constexpr int BusControllers = 4;   // bus controller positions 0..3
+    static constexpr int ModuleCount = 64;    // modules and slave numbers 1..64
+    static constexpr int BusControllers = 4;  // bus controller positions 0..3
 
     struct Speed {
         int32_t bauds;

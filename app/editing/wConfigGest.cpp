@@ -50,7 +50,8 @@ void wConfigGest::Nationality() {
     ApplyNationality(this, false);
     TrappedCall("wConfigGest.Nationality", [&] {
         for (int i = 0; i < 3; ++i)
-            optMiroirType[i]->setText(QString("IPR").at(i) + QString(" - ") + GetText(QString::number(2330 + i)));
+            optMiroirType[i]->setText(QString("IPR").at(i) + QString(" - ") +
+                                      GetText(QString::number(2330 + i)));
         lvwConfig->setHeaderLabels({GetText("2213"), GetText("2214"), GetText("2215")});
         lvwMiroirs->setHeaderLabels({GetText("2312"), GetText("2313"), GetText("2314")});
         lvwBiblio->setHeaderLabels({QString(), GetText("2411")});
@@ -223,7 +224,8 @@ void wConfigGest::focusOn(const EditOutcome& outcome) {
 // The question of every reset and delete button: its caption, " :", and text 10107.
 bool wConfigGest::confirm(int button) const {
     const QString caption = cmdButtons[button]->text().remove('&');
-    return MsgBox(caption + " :\n" + GetText("10107"), MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
+    return MsgBox(caption + " :\n" + GetText("10107"), MsgIcon::Question, MsgButtons::OkCancel) ==
+           MsgAnswer::Ok;
 }
 
 void wConfigGest::deleteAfterConfirmation(int button, const std::function<void()>& action) {

@@ -78,8 +78,8 @@ public:
 
     // Page 2
     QGroupBox* frmModuleConf;
-    QLabel* lblConf[4];     // 2221 .. 2224
-    QListWidget* lstConf[4];  // 0 module, 1 type, 2 channel, 3 channel kind
+    QLabel* lblConf[4];            // 2221 .. 2224
+    QListWidget* lstConf[4];       // 0 module, 1 type, 2 channel, 3 channel kind
     QRadioButton* optConfNoNf[2];  // 0 NO, 1 NF
     QTreeWidget* lvwConfig;
     QLabel* lblConfModuleName;
@@ -95,9 +95,9 @@ public:
     QLabel* lblMiroir[4];  // 2302, 2303, 2305, 2306
     QListWidget* lstMiroirMod;
     QListWidget* lstMiroirVoie;
-    QGroupBox* frmMiroirType;  // 2320
+    QGroupBox* frmMiroirType;        // 2320
     QRadioButton* optMiroirType[3];  // I, P, R (R is never shown)
-    QLabel* lblMiroirType[2];  // kind of the source, of the target
+    QLabel* lblMiroirType[2];        // kind of the source, of the target
     QTreeWidget* lvwMiroirs;
 
     // Page 4

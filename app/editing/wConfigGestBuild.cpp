@@ -109,12 +109,14 @@ void wConfigGest::buildPage1() {
     auto* speeds = new QGridLayout(frmSpeeds);
     QListWidget** lists[3] = {&lstVitessePanneau, &lstVitesseImp, &lstVitesseSuperv};
     const char* names[3] = {"lstVitessePanneau", "lstVitesseImp", "lstVitesseSuperv"};
-    const ConfigEditModel::SpeedList kinds[3] = {ConfigEditModel::SpeedList::Panel, ConfigEditModel::SpeedList::Printer,
+    const ConfigEditModel::SpeedList kinds[3] = {ConfigEditModel::SpeedList::Panel,
+                                                 ConfigEditModel::SpeedList::Printer,
                                                  ConfigEditModel::SpeedList::Supervision};
     for (int i = 0; i < 3; ++i) {
         lblSpeed[i] = NewControl<QLabel>(frmSpeeds, indexed("lblSpeed", i), 2111 + i);
         *lists[i] = newList(frmSpeeds, names[i]);
-        for (const int32_t bauds : ConfigEditModel::SpeedItems(kinds[i])) (*lists[i])->addItem(QString::number(bauds));
+        for (const int32_t bauds : ConfigEditModel::SpeedItems(kinds[i]))
+            (*lists[i])->addItem(QString::number(bauds));
         (*lists[i])->setMaximumHeight(110);
         speeds->addWidget(lblSpeed[i], 0, i);
         speeds->addWidget(*lists[i], 1, i);
@@ -259,7 +261,8 @@ void wConfigGest::buildPage4() {
     auto* edit = new QVBoxLayout;
     edit->addWidget(lblBiblio);
     edit->addWidget(txtBiblio);
-    for (const auto& [index, tag] : {std::pair{5, 33}, {6, 19}, {7, 29}}) edit->addWidget(newButton(page, index, tag));
+    for (const auto& [index, tag] : {std::pair{5, 33}, {6, 19}, {7, 29}})
+        edit->addWidget(newButton(page, index, tag));
     edit->addStretch(1);
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(shpPlacement[0], 1);
@@ -323,9 +326,8 @@ void wConfigGest::connectPage1() {
         connect(list, &QListWidget::currentRowChanged, this, [this, kind = kind](int row) {
             act("lstVitesse_Click", [&] { model_->SelectSpeed(kind, row); });
         });
-    connect(chkConf[0], &QCheckBox::clicked, this, [this](bool on) {
-        act("chkConf_Click", [&] { model_->SetPrinterManagement(on); });
-    });
+    connect(chkConf[0], &QCheckBox::clicked, this,
+            [this](bool on) { act("chkConf_Click", [&] { model_->SetPrinterManagement(on); }); });
     connect(chkConf[1], &QCheckBox::clicked, this, [this](bool on) {
         act("chkConf_Click", [&] {
             model_->SetPrinter80Columns(on);
@@ -343,46 +345,37 @@ void wConfigGest::connectPage1() {
 }
 
 void wConfigGest::connectPage2() {
-    connect(lstConf[0], &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstConf_Click", [&] { model_->SelectConfModule(row); });
-    });
-    connect(lstConf[1], &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstConf_Click", [&] { model_->SelectConfType(row); });
-    });
-    connect(lstConf[2], &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstConf_Click", [&] { model_->SelectConfChannel(row); });
-    });
-    connect(lstConf[3], &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstConf_Click", [&] { model_->SelectConfKind(row); });
-    });
+    connect(lstConf[0], &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstConf_Click", [&] { model_->SelectConfModule(row); }); });
+    connect(lstConf[1], &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstConf_Click", [&] { model_->SelectConfType(row); }); });
+    connect(lstConf[2], &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstConf_Click", [&] { model_->SelectConfChannel(row); }); });
+    connect(lstConf[3], &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstConf_Click", [&] { model_->SelectConfKind(row); }); });
     for (int i = 0; i < 2; ++i)
-        connect(optConfNoNf[i], &QRadioButton::clicked, this, [this, i] {
-            act("optConfNoNf_Click", [&] { model_->SelectConfContact(i); });
-        });
+        connect(optConfNoNf[i], &QRadioButton::clicked, this,
+                [this, i] { act("optConfNoNf_Click", [&] { model_->SelectConfContact(i); }); });
     connect(lvwConfig, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         act("lvwConfig_Click", [&] { model_->ClickChannelTable(lvwConfig->indexOfTopLevelItem(item)); });
     });
 }
 
 void wConfigGest::connectPages3To5() {
-    connect(lstTxtModule, &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstTxtModule_Click", [&] { model_->SelectModule(row); });
-    });
-    connect(lstTxtVoie, &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstTxtVoie_Click", [&] { model_->SelectChannel(row); });
-    });
-    connect(lstMiroirMod, &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstMiroirMod_Click", [&] { model_->SelectTargetModule(row); });
-    });
-    connect(lstMiroirVoie, &QListWidget::currentRowChanged, this, [this](int row) {
-        act("lstMiroirVoie_Click", [&] { model_->SelectTargetChannel(row); });
-    });
+    connect(lstTxtModule, &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstTxtModule_Click", [&] { model_->SelectModule(row); }); });
+    connect(lstTxtVoie, &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstTxtVoie_Click", [&] { model_->SelectChannel(row); }); });
+    connect(lstMiroirMod, &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstMiroirMod_Click", [&] { model_->SelectTargetModule(row); }); });
+    connect(lstMiroirVoie, &QListWidget::currentRowChanged, this,
+            [this](int row) { act("lstMiroirVoie_Click", [&] { model_->SelectTargetChannel(row); }); });
     for (int i = 0; i < 3; ++i)
-        connect(optMiroirType[i], &QRadioButton::clicked, this, [this, i] {
-            act("optMiroirType_Click", [&] { model_->SelectMirrorOption(i); });
-        });
+        connect(optMiroirType[i], &QRadioButton::clicked, this,
+                [this, i] { act("optMiroirType_Click", [&] { model_->SelectMirrorOption(i); }); });
     connect(lvwMiroirs, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        act("lvwMiroirs_Click", [&] { model_->SelectMirror(item ? lvwMiroirs->indexOfTopLevelItem(item) : -1); });
+        act("lvwMiroirs_Click",
+            [&] { model_->SelectMirror(item ? lvwMiroirs->indexOfTopLevelItem(item) : -1); });
     });
     connect(lvwBiblio, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!showing_)
@@ -397,7 +390,8 @@ void wConfigGest::connectPages3To5() {
                 txtTxtSaisie_Change();
         });
         connect(chkText[i], &QCheckBox::clicked, this, [this, i](bool on) {
-            act("chkText_Click", [&] { i == 0 ? model_->SetScribePrint(on) : model_->SetScribeWatchdog(on); });
+            act("chkText_Click",
+                [&] { i == 0 ? model_->SetScribePrint(on) : model_->SetScribeWatchdog(on); });
         });
     }
 }

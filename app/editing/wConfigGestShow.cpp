@@ -100,7 +100,9 @@ void showOptions(QRadioButton* const* options, int count, int checked) {
 void showCheck(QCheckBox* box, ConfigEditModel::Check check) {
     using C = ConfigEditModel::Check;
     box->setTristate(check == C::Undecided);
-    box->setCheckState(check == C::Checked ? Qt::Checked : check == C::Unchecked ? Qt::Unchecked : Qt::PartiallyChecked);
+    box->setCheckState(check == C::Checked     ? Qt::Checked
+                       : check == C::Unchecked ? Qt::Unchecked
+                                               : Qt::PartiallyChecked);
 }
 
 QString kindText(int kind) {
@@ -132,7 +134,8 @@ void wConfigGest::Show() {
 
 void wConfigGest::showPage1() {
     using SL = ConfigEditModel::SpeedList;
-    for (const auto& [list, kind] : {std::pair{lstVitessePanneau, SL::Panel}, {lstVitesseImp, SL::Printer},
+    for (const auto& [list, kind] : {std::pair{lstVitessePanneau, SL::Panel},
+                                     {lstVitesseImp, SL::Printer},
                                      {lstVitesseSuperv, SL::Supervision}}) {
         QStringList items;
         for (const int32_t bauds : ConfigEditModel::SpeedItems(kind)) items << QString::number(bauds);
@@ -147,7 +150,8 @@ void wConfigGest::showPage1() {
 }
 
 void wConfigGest::showPage2() {
-    showList(lstConf[0], QStringList("<" + GetText("16") + ">") + model_->ModuleEntries(), model_->ConfModule());
+    showList(lstConf[0], QStringList("<" + GetText("16") + ">") + model_->ModuleEntries(),
+             model_->ConfModule());
     QStringList types;
     for (int t = 0; t < ConfigEditModel::TypeCount; ++t) types << ModuleTypeName(static_cast<int16_t>(t));
     showList(lstConf[1], types, model_->ConfType());
@@ -163,12 +167,11 @@ void wConfigGest::showPage2() {
         rows << QStringList{row.channel, textOf(row.kindText), textOf(row.contactText)};
     showRows(lvwConfig, rows, -1);
     const int module = model_->TableModule();
-    lblConfModuleName->setText(
-        module < 0 ? QString()
-                   : QString("%1 %2 : %3")
-                         .arg(GetText("2201"))
-                         .arg(module + 1)
-                         .arg(ModuleTypeName(model_->Working().ModuleType(module))));
+    lblConfModuleName->setText(module < 0 ? QString()
+                                          : QString("%1 %2 : %3")
+                                                .arg(GetText("2201"))
+                                                .arg(module + 1)
+                                                .arg(ModuleTypeName(model_->Working().ModuleType(module))));
 }
 
 void wConfigGest::showShared() {
@@ -176,7 +179,8 @@ void wConfigGest::showShared() {
     showList(lstTxtVoie, model_->ChannelEntries(), model_->SelectedChannel());
     QList<QStringList> rows;
     for (int n = 1; n <= ConfigEditModel::LibrarySize; ++n)
-        rows << QStringList{QString("%1").arg(n, 2, 10, QChar('0')), UnitText::FromImage(model_->LibraryRow(n))};
+        rows << QStringList{QString("%1").arg(n, 2, 10, QChar('0')),
+                            UnitText::FromImage(model_->LibraryRow(n))};
     showRows(lvwBiblio, rows, model_->SelectedLibraryRow() - 1);
 }
 
@@ -194,14 +198,15 @@ void wConfigGest::showPage3() {
 
     QList<QStringList> rows;
     for (const ConfigEditModel::MirrorRow& row : model_->MirrorRows())
-        rows << QStringList{QString::number(row.module), row.type == 2 ? QString() : QString::number(row.channel),
-                            mirrorLetter(row.type)};
+        rows << QStringList{QString::number(row.module),
+                            row.type == 2 ? QString() : QString::number(row.channel), mirrorLetter(row.type)};
     showRows(lvwMiroirs, rows, model_->SelectedMirror());
 }
 
 void wConfigGest::showLibrary() {
     const int row = model_->SelectedLibraryRow();
-    lblBiblio->setText(row < 1 ? GetText("2411") : QString("%1 : %2").arg(GetText("2411")).arg(row, 2, 10, QChar('0')));
+    lblBiblio->setText(row < 1 ? GetText("2411")
+                               : QString("%1 : %2").arg(GetText("2411")).arg(row, 2, 10, QChar('0')));
     const QString text = UnitText::FromImage(model_->LibraryEditText());
     textValidator_->Tolerate(text);
     showText(txtBiblio, text, kLibraryBoxLength);

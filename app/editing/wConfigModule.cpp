@@ -133,14 +133,16 @@ void wConfigModule::Nationality() {
     ApplyNationality(this, false);
     if (lstModNum->count() > 0)
         lstModNum->item(0)->setText("<" + GetText("16") + ">");
-    for (int i = 0; i < lstBusCtl->count(); ++i) lstBusCtl->item(i)->setText(GetText(QString::number(4301 + i)));
+    for (int i = 0; i < lstBusCtl->count(); ++i)
+        lstBusCtl->item(i)->setText(GetText(QString::number(4301 + i)));
 }
 
 // The module list (all modules, then 1..64), the slave numbers, the speeds with their codes and the
 // bus controllers. The first module entry is chosen, which detects nothing.
 void wConfigModule::fillLists() {
     showing_ = true;
-    for (int i = 0; i < ModuleCommSettings::BusControllers; ++i) lstBusCtl->addItem(GetText(QString::number(4301 + i)));
+    for (int i = 0; i < ModuleCommSettings::BusControllers; ++i)
+        lstBusCtl->addItem(GetText(QString::number(4301 + i)));
     lstModNum->addItem("<" + GetText("16") + ">");
     for (int n = 1; n <= ModuleCommSettings::ModuleCount; ++n) {
         lstModNum->addItem(QString::number(n));

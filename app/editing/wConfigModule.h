@@ -35,8 +35,8 @@ public:
     void Nationality() override;
 
     bool Busy() const { return busy_; }
-    int Module() const { return module_; }          // 0 for the entry of all modules
-    int32_t ModuleType() const { return type_; }     // 0 when none was detected
+    int Module() const { return module_; }        // 0 for the entry of all modules
+    int32_t ModuleType() const { return type_; }  // 0 when none was detected
     const ModuleCommFields& Fields() const { return fields_; }
 
     QFrame* frmFrames[2];  // 0 the module, 1 the settings lists
@@ -82,7 +82,7 @@ private:
     int32_t type_ = 0;
     ModuleCommFields fields_;
     bool settable_ = false;  // the module's settings were read and may be changed
-    bool showing_ = false;  // the lists are being set from the fields: no edit
+    bool showing_ = false;   // the lists are being set from the fields: no edit
     bool busy_ = false;
     QString rememberedPrompt_;
     UnitWorker worker_{this};

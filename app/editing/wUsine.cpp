@@ -88,7 +88,8 @@ void wUsine::buildPage2() {
     QFrame* page = frmPage[2];
     lblHeading = NewControl<QLabel>(page, "lblHeading", 1421);
     SetBold(lblHeading);
-    for (int i = 0; i < 3; ++i) lblFlyLeaf[i] = NewControl<QLabel>(page, QString("lblFlyLeaf_%1").arg(i), 1422 + i);
+    for (int i = 0; i < 3; ++i)
+        lblFlyLeaf[i] = NewControl<QLabel>(page, QString("lblFlyLeaf_%1").arg(i), 1422 + i);
     auto* name = NewControl<QLineEdit>(page, "txtFlyLeaf_0");
     auto* address = NewControl<QPlainTextEdit>(page, "txtFlyLeaf_1");
     address->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -181,8 +182,7 @@ void wUsine::showPage(int page) {
 }
 
 void wUsine::refreshApply() {
-    cmdButtons[2]->setEnabled(!busy_ &&
-                              settings_.Pending(static_cast<FactorySettings::Page>(shownPage_)));
+    cmdButtons[2]->setEnabled(!busy_ && settings_.Pending(static_cast<FactorySettings::Page>(shownPage_)));
 }
 
 void wUsine::chkAlerion_Click() {
@@ -304,8 +304,7 @@ void wUsine::cmdButtons_Click(int index) {
     } else if (index == 1) {
         // Every pending page, page 1 first; the dialog stays open when one fails.
         bool applied = true;
-        for (int page = 1; page <= 2 && applied; ++page)
-            applied = applyPage(page);
+        for (int page = 1; page <= 2 && applied; ++page) applied = applyPage(page);
         refreshApply();
         if (applied)
             accept();
@@ -343,7 +342,8 @@ bool wUsine::applyCompany() {
     return Trapped("wUsine.Apply", false, [&] {
         FactorySettings::CompanyRefusal refusal;
         const auto allowReplace = [](const QString&) {
-            return MsgBox(GetText("1428"), MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+            return MsgBox(GetText("1428"), MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No) ==
+                   MsgAnswer::Yes;
         };
         if (settings_.ApplyCompany(allowReplace, &refusal))
             return true;

@@ -38,7 +38,8 @@ QString unitText(const QByteArray& bytes) {
 // A printer code as hexadecimal bytes, each followed by a space ("1B 40 ").
 QString hexBytes(const QByteArray& code) {
     QString text;
-    for (const char byte : code) text += QStringLiteral("%1 ").arg(uint8_t(byte), 2, 16, QChar(u'0')).toUpper();
+    for (const char byte : code)
+        text += QStringLiteral("%1 ").arg(uint8_t(byte), 2, 16, QChar(u'0')).toUpper();
     return text;
 }
 
@@ -80,9 +81,21 @@ ConfigReportInputs ConfigReport::InputsFromStores(const VigilMemClass& conf) {
 
 const std::vector<int>& ConfigReport::TextNumbers() {
     static const std::vector<int> numbers = [] {
-        std::vector<int> n = {ReportPage::kPageWord, ReportPage::kDatePattern, kTitle, kYes, kNo, kLibrary,
-                              kLibraryRow, kNoScribe, kMirrors, kMirrorSource, kMirrorTarget, kNoMirror,
-                              kModuleMap, kChannels, kModuleWord};
+        std::vector<int> n = {ReportPage::kPageWord,
+                              ReportPage::kDatePattern,
+                              kTitle,
+                              kYes,
+                              kNo,
+                              kLibrary,
+                              kLibraryRow,
+                              kNoScribe,
+                              kMirrors,
+                              kMirrorSource,
+                              kMirrorTarget,
+                              kNoMirror,
+                              kModuleMap,
+                              kChannels,
+                              kModuleWord};
         for (int i = kGeneral; i <= kCodeRetN; ++i) n.push_back(i);
         for (int i = kScribe; i <= kScribeHeadings + 5; ++i) n.push_back(i);
         for (int i = kMirrorHeadings; i < kMirrorHeadings + 10; ++i) n.push_back(i);
@@ -159,7 +172,8 @@ void ConfigReport::printIdentityLine(PreviewDocument& doc, const QString& line, 
     const double pageWidth = doc.ScaleWidth();
     std::vector<QStringView> pieces = {QStringView(line)};
     if (doc.TextWidth(line) > pageWidth)
-        pieces = WrapParagraph(line, pageWidth, pageWidth, [&doc](QChar c) { return doc.TextWidth(QString(c)); });
+        pieces =
+            WrapParagraph(line, pageWidth, pageWidth, [&doc](QChar c) { return doc.TextWidth(QString(c)); });
     for (const QStringView piece : pieces) {
         const QString part = piece.toString();
         const double width = doc.TextWidth(part);
@@ -267,7 +281,8 @@ void ConfigReport::printChannels(PreviewDocument& doc, const std::atomic<bool>* 
         for (int r = 0; r < count / 4; ++r) {
             for (int k = 0; k < 4; ++k) {
                 const int ch = r + (k * count) / 4;
-                doc.PrintAt(left + k * step, std::nullopt, SlotName(type, ch, 2, -1) + " : " + kindName(m, ch));
+                doc.PrintAt(left + k * step, std::nullopt,
+                            SlotName(type, ch, 2, -1) + " : " + kindName(m, ch));
             }
             lineEnd(doc);
         }
@@ -281,8 +296,8 @@ void ConfigReport::printScribeSettings(PreviewDocument& doc, const std::atomic<b
     const VigilMemClass& c = in_.conf;
     const double numberWidth = doc.TextWidth("   00   ");
     const double markWidth = doc.TextWidth("   X   ");
-    const std::array<double, 6> widths = {numberWidth, numberWidth, markWidth, markWidth,
-                                          doc.TextWidth(" XXXXXXXXXX"), 0.0};
+    const std::array<double, 6> widths = {
+        numberWidth, numberWidth, markWidth, markWidth, doc.TextWidth(" XXXXXXXXXX"), 0.0};
     std::array<double, 6> x = edges(doc.MarginLeft(), widths);
     std::array<double, 6> w = widths;
     w[5] = rightLimit_ - x[5];
@@ -314,7 +329,8 @@ void ConfigReport::printScribeSettings(PreviewDocument& doc, const std::atomic<b
                 doc.PrintAt(x[3], std::nullopt, "  X");
             if (library > 0)
                 doc.PrintAt(x[4], std::nullopt, unitText(c.TexteStandard(library - 1)) + " ");
-            doc.PrintParagraph(unitText(c.ScribTexte(special)), std::nullopt, x[5] + doc.TextWidth("  "), rightLimit_);
+            doc.PrintParagraph(unitText(c.ScribTexte(special)), std::nullopt, x[5] + doc.TextWidth("  "),
+                               rightLimit_);
         }
     }
     if (previousModule == 0)
@@ -331,7 +347,8 @@ void ConfigReport::printMirrors(PreviewDocument& doc, const std::atomic<bool>* s
     const std::array<double, 10> x = edges(doc.MarginLeft(), w);
     const auto groupHeading = [&](int number, size_t first, size_t last) {
         const double span = std::round(x[last] + w[last] - x[first]);
-        doc.PrintAt(std::round((span - doc.TextWidth(text(number))) / 2 + x[first]), std::nullopt, text(number));
+        doc.PrintAt(std::round((span - doc.TextWidth(text(number))) / 2 + x[first]), std::nullopt,
+                    text(number));
     };
 
     lineEnd(doc);

@@ -15,11 +15,11 @@ class PreviewDocument;
 // the ini file, the text and settings databases), so that the build itself needs nothing else and
 // may run on a worker.
 struct ConfigReportInputs {
-    VigilMemClass conf;        // the image to print (mclsConf), a copy of its own
-    PrintSettings settings;    // PrintSettings::Read(ConfigReport)
-    ReportTexts texts;         // ConfigReport::TextNumbers()
-    CompanyIdentity company;   // the first page's logo, name and address
-    QDateTime printDate;       // printed in every footer (mPrintDate)
+    VigilMemClass conf;       // the image to print (mclsConf), a copy of its own
+    PrintSettings settings;   // PrintSettings::Read(ConfigReport)
+    ReportTexts texts;        // ConfigReport::TextNumbers()
+    CompanyIdentity company;  // the first page's logo, name and address
+    QDateTime printDate;      // printed in every footer (mPrintDate)
 };
 
 // The configuration report (DoPrintConfig), drawn on a page document, for the screen (the document's
@@ -83,7 +83,7 @@ private:
     QString kindName(int module, int channel) const;
 
     ConfigReportInputs in_;
-    double valueX_ = 120;     // mValueX
-    double rightLimit_ = 0;   // mRightLimit
-    double bodyTop_ = 0;      // mBodyTop
+    double valueX_ = 120;    // mValueX
+    double rightLimit_ = 0;  // mRightLimit
+    double bodyTop_ = 0;     // mBodyTop
 };

@@ -40,7 +40,7 @@ public:
     struct Column {
         double x = 0;
         double width = 0;
-        int line = 0;     // 0 the row's first line; each column that went to a line of its own adds one
+        int line = 0;  // 0 the row's first line; each column that went to a line of its own adds one
         bool centred = false;
     };
 
@@ -83,6 +83,6 @@ private:
     std::optional<QDateTime> printDate_;
     QDateTime printedAt_;
     std::vector<Column> columns_;
-    int lines_ = 1;           // lines of a row whose cells are all filled
-    double rightLimit_ = 0;   // mRightLimit
+    int lines_ = 1;          // lines of a row whose cells are all filled
+    double rightLimit_ = 0;  // mRightLimit
 };

@@ -97,8 +97,9 @@ PageGeometry PrintSettings::Geometry() const {
 }
 
 PrintSettingsFault CheckFontSize(const PrintSettings& s) {
-    return within(s.fontSize, PrintLimits::kFontSizeMin, PrintLimits::kFontSizeMax) ? PrintSettingsFault::None
-                                                                                    : PrintSettingsFault::FontSize;
+    return within(s.fontSize, PrintLimits::kFontSizeMin, PrintLimits::kFontSizeMax)
+               ? PrintSettingsFault::None
+               : PrintSettingsFault::FontSize;
 }
 
 PrintSettingsFault CheckMargins(const PrintSettings& s, const PageGeometry& page) {
@@ -114,8 +115,9 @@ PrintSettingsFault CheckMargins(const PrintSettings& s, const PageGeometry& page
 
 PrintSettingsFault CheckLogo(const PrintSettings& s, const PageGeometry& page) {
     using namespace PrintLimits;
-    const bool fits = within(s.logoSize, kLogoSizeMin, kLogoSizeMax) && within(s.logoTop, 0, kLogoPositionMax) &&
-                      within(s.logoLeft, 0, kLogoPositionMax) && s.logoTop + s.logoSize <= page.sheetMm.height() &&
+    const bool fits = within(s.logoSize, kLogoSizeMin, kLogoSizeMax) &&
+                      within(s.logoTop, 0, kLogoPositionMax) && within(s.logoLeft, 0, kLogoPositionMax) &&
+                      s.logoTop + s.logoSize <= page.sheetMm.height() &&
                       s.logoLeft + s.logoSize <= page.sheetMm.width();
     return fits ? PrintSettingsFault::None : PrintSettingsFault::Logo;
 }
@@ -153,7 +155,7 @@ std::optional<QString> StoredPrintSettingFault(PrintSettingsReader reader, const
     }
     std::vector<std::optional<QString>> faults = {
         numberFault("FontSize", kFontSizeMin, kFontSizeMax), numberFault("MarginL", kMarginMin, kMarginMax),
-        numberFault("MarginR", kMarginMin, kMarginMax),      numberFault("MarginT", kMarginMin, kMarginMax),
+        numberFault("MarginR", kMarginMin, kMarginMax), numberFault("MarginT", kMarginMin, kMarginMax),
         numberFault("MarginB", kMarginMin, kMarginMax)};
     if (reader == PrintSettingsReader::ConfigReport) {
         faults.push_back(numberFault("MarginV", 0, kColumnMax));
@@ -179,7 +181,8 @@ std::optional<QString> StoredPrintSettingFault(PrintSettingsReader reader, const
     margin("MarginT", stored.marginT);
     margin("MarginB", stored.marginB);
     if (CheckMargins(stored, stored.Geometry()) != PrintSettingsFault::None)
-        return QStringLiteral("Print/MarginL, MarginR, MarginT, MarginB leave less than three lines of text on the page");
+        return QStringLiteral(
+            "Print/MarginL, MarginR, MarginT, MarginB leave less than three lines of text on the page");
     return std::nullopt;
 }
 

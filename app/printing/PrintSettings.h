@@ -24,11 +24,11 @@
 enum class PrintSettingsReader { Dialog, ConfigReport, HistoryReport };
 
 namespace PrintLimits {
-inline constexpr double kFontSizeMin = 6, kFontSizeMax = 16;       // points
-inline constexpr double kMarginMin = 0, kMarginMax = 100;          // millimetres
+inline constexpr double kFontSizeMin = 6, kFontSizeMax = 16;  // points
+inline constexpr double kMarginMin = 0, kMarginMax = 100;     // millimetres
 inline constexpr double kLogoSizeMin = 1, kLogoSizeMax = 100;
 inline constexpr double kLogoPositionMax = 400;
-inline constexpr double kColumnMax = 400;                          // MarginV and history widths
+inline constexpr double kColumnMax = 400;  // MarginV and history widths
 inline constexpr int kBodyLines = 3;
 }  // namespace PrintLimits
 
@@ -68,8 +68,9 @@ PrintSettingsFault CheckLogo(const PrintSettings& settings, const PageGeometry& 
 // Orientation other than 1 or 2; a font size, margin, value column (MarginV), logo value or history
 // width that is not a number or lies outside its limits; margins that leave less than three lines of
 // text on the page of `deviceName` (empty: the stored device) in the stored orientation. Keys absent
-// from the file and empty history widths are good (their defaults are). The reports themselves take such values as Read() brings them back into
-// range; tavo-cli refuses them (exit 78), so that a wrong setting is not printed over silently.
+// from the file and empty history widths are good (their defaults are). The reports themselves take such
+// values as Read() brings them back into range; tavo-cli refuses them (exit 78), so that a wrong setting is
+// not printed over silently.
 std::optional<QString> StoredPrintSettingFault(PrintSettingsReader reader, const QString& deviceName = {});
 
 // A number as the user types it: digits, an optional sign and decimal part (point or comma), blanks

@@ -29,7 +29,8 @@ std::optional<FontSpec> platformFontDialog(QWidget* owner, const FontSpec& curre
     bool ok = false;
     QFont initial(current.family);
     initial.setPointSizeF(current.sizePt);
-    const QFont chosen = QFontDialog::getFont(&ok, initial, owner, GetText("1827"), QFontDialog::ScalableFonts);
+    const QFont chosen =
+        QFontDialog::getFont(&ok, initial, owner, GetText("1827"), QFontDialog::ScalableFonts);
     if (!ok)
         return std::nullopt;
     FontSpec font = current;
@@ -131,7 +132,8 @@ void wConfigImp::buildMarginPage() {
     lblPage->setFrameShape(QFrame::Box);
     lblPage->setFixedSize(60, 84);
     const int logoTags[5] = {1835, 1836, 1837, 1838, 1839};
-    for (int i = 0; i < 5; ++i) lblLogo[i] = NewControl<QLabel>(page, QString("lblLogo_%1").arg(i), logoTags[i]);
+    for (int i = 0; i < 5; ++i)
+        lblLogo[i] = NewControl<QLabel>(page, QString("lblLogo_%1").arg(i), logoTags[i]);
     for (int i = 0; i < 3; ++i) txtPosLogo[i] = newBox(page, QString("txtPosLogo_%1").arg(i));
 
     auto* sheet = new QGridLayout;
@@ -156,8 +158,8 @@ void wConfigImp::buildMarginPage() {
     row->addLayout(sheet);
     row->addSpacing(20);
     row->addLayout(logo);
-    for (QLineEdit* box : {txtFontSize, txtMarginTop, txtMarginBottom, txtMarginLeft, txtMarginRight, txtPosLogo[0],
-                           txtPosLogo[1], txtPosLogo[2]})
+    for (QLineEdit* box : {txtFontSize, txtMarginTop, txtMarginBottom, txtMarginLeft, txtMarginRight,
+                           txtPosLogo[0], txtPosLogo[1], txtPosLogo[2]})
         box->installEventFilter(this);
 }
 
@@ -212,7 +214,8 @@ void wConfigImp::loadSettings() {
 void wConfigImp::fillPrinterList() {
     lstPrinter->setCurrentRow(-1);
     for (const QString& device : PrinterDevices::DeviceNames()) {
-        auto* item = new QListWidgetItem(PrinterDevices::IsPdfDevice(device) ? GetText("9100") : device, lstPrinter);
+        auto* item =
+            new QListWidgetItem(PrinterDevices::IsPdfDevice(device) ? GetText("9100") : device, lstPrinter);
         item->setData(Qt::UserRole, device);
         if (device == loaded_.printerName)
             lstPrinter->setCurrentItem(item);
@@ -252,7 +255,8 @@ bool wConfigImp::eventFilter(QObject* watched, QEvent* event) {
 // Leaving a number box with a text that is not a number: said at once, and the focus goes back. Not
 // when the dialog is being cancelled or closed, nor when the focus is back already (OK refused it).
 void wConfigImp::checkLeftBox(QLineEdit* box) {
-    if (!isVisible() || focusWidget() == cmdBoutons[0] || focusWidget() == box || ParseSettingNumber(box->text()))
+    if (!isVisible() || focusWidget() == cmdBoutons[0] || focusWidget() == box ||
+        ParseSettingNumber(box->text()))
         return;
     refuse(box, GetText("1860") + box->text());
 }
@@ -303,7 +307,9 @@ PrintSettings wConfigImp::settingsFromBoxes(bool allPages) const {
     s.orientation = optOrientation[1]->isChecked() ? 2 : 1;
     if (!allPages)
         return s;
-    auto number = [](const QLineEdit* box, double fallback) { return ParseSettingNumber(box->text()).value_or(fallback); };
+    auto number = [](const QLineEdit* box, double fallback) {
+        return ParseSettingNumber(box->text()).value_or(fallback);
+    };
     s.fontName = txtFontName->text();
     s.fontSize = number(txtFontSize, s.fontSize);
     s.marginT = number(txtMarginTop, s.marginT);
@@ -322,8 +328,8 @@ PrintSettings wConfigImp::settingsFromBoxes(bool allPages) const {
 bool wConfigImp::accepted() {
     if (printerOnly_)
         return true;
-    for (QLineEdit* box : {txtFontSize, txtMarginTop, txtMarginBottom, txtMarginLeft, txtMarginRight, txtPosLogo[0],
-                           txtPosLogo[1], txtPosLogo[2]}) {
+    for (QLineEdit* box : {txtFontSize, txtMarginTop, txtMarginBottom, txtMarginLeft, txtMarginRight,
+                           txtPosLogo[0], txtPosLogo[1], txtPosLogo[2]}) {
         if (!ParseSettingNumber(box->text())) {
             refuse(box, GetText("1860") + box->text());
             return false;

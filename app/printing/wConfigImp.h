@@ -69,10 +69,10 @@ public:
     QLineEdit* txtMarginLeft;
     QLineEdit* txtMarginRight;
     QFrame* lblPage;
-    QLabel* lblLogo[5];  // "Logo position", "(from the sheet's edge)", top, left, size
+    QLabel* lblLogo[5];        // "Logo position", "(from the sheet's edge)", top, left, size
     QLineEdit* txtPosLogo[3];  // top, left, size
     // Page 4
-    QLabel* lblHisto[8];  // 0 the title, n beside box n
+    QLabel* lblHisto[8];          // 0 the title, n beside box n
     QLineEdit* txtHistoWidth[8];  // 1 to 7
 
 protected:

@@ -66,8 +66,9 @@ void wPreview::RefreshConfiguration(VigilMemClass& conf) {
 void wPreview::DoPrintConfig() {
     TrappedCall(kDoPrintConfig, [&] {
         auto report = std::make_shared<ConfigReport>(ConfigReport::InputsFromStores(mclsConf_));
-        builder_->Show([report](PreviewDocument& doc) { report->Prepare(doc); },
-                       [report](PreviewDocument& doc, const std::atomic<bool>& stop) { report->Build(doc, &stop); });
+        builder_->Show(
+            [report](PreviewDocument& doc) { report->Prepare(doc); },
+            [report](PreviewDocument& doc, const std::atomic<bool>& stop) { report->Build(doc, &stop); });
     });
 }
 

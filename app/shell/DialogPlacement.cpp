@@ -21,7 +21,8 @@ void place(QDialog* dialog) {
     const QRect available = availableAround(owner ? owner : dialog);
     if (available.isEmpty())
         return;
-    const QSize content = dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(dialog->minimumSize());
+    const QSize content =
+        dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(dialog->minimumSize());
     const QRect ownerFrame = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
     // move() places the frame; the frame's border, when the system has told it, counts in the size.
     const QSize border = dialog->frameGeometry().size() - dialog->geometry().size();
@@ -53,7 +54,8 @@ QRect PlacedDialogGeometry(QSize content, QRect owner, QRect available) {
     QRect target(QPoint(), size);
     target.moveCenter(centre);
     // Whole on the screen: pushed in from the right and bottom edges first, then the left and top.
-    target.moveLeft(std::max(available.left(), std::min(target.left(), available.right() - size.width() + 1)));
+    target.moveLeft(
+        std::max(available.left(), std::min(target.left(), available.right() - size.width() + 1)));
     target.moveTop(std::max(available.top(), std::min(target.top(), available.bottom() - size.height() + 1)));
     return target;
 }

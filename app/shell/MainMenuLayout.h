@@ -10,8 +10,8 @@
 struct MainMenuEntry {
     enum Kind { Menu, Item, Separator };
     Kind kind;
-    QString name;    // control name; empty for an anonymous separator
-    QString parent;  // the menu it belongs to; empty for the menu bar
+    QString name;      // control name; empty for an anonymous separator
+    QString parent;    // the menu it belongs to; empty for the menu bar
     QString shortcut;  // its keys, several separated by "|" (the historical key first)
 };
 

@@ -74,8 +74,9 @@ MsgAnswer showMessageBox(const MsgBoxRequest& request) {
 std::optional<QString> showInputBox(const InputBoxRequest& request) {
     bool ok = false;
     if (request.maximum > request.minimum) {
-        const int number = QInputDialog::getInt(QApplication::activeWindow(), request.title, request.prompt,
-                                                request.proposal.toInt(), request.minimum, request.maximum, 1, &ok);
+        const int number =
+            QInputDialog::getInt(QApplication::activeWindow(), request.title, request.prompt,
+                                 request.proposal.toInt(), request.minimum, request.maximum, 1, &ok);
         return ok ? std::optional<QString>(QString::number(number)) : std::nullopt;
     }
     const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
@@ -140,9 +141,8 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 void RouteErrorReportsToMsgBox() {
     // No parent here: a report may come from a transfer's worker thread, and the box finds the active
     // window itself once it is on the user-interface thread.
-    SetErrorSink([](const ErrorReport& report) {
-        ShowMessage(nullptr, report.message, QMessageBox::Critical);
-    });
+    SetErrorSink(
+        [](const ErrorReport& report) { ShowMessage(nullptr, report.message, QMessageBox::Critical); });
 }
 
 void InstallQtMessageBoxes() {

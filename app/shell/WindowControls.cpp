@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QFont>
 #include <QKeySequence>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "Global.h"

@@ -20,8 +20,8 @@
 #include "Global.h"
 #include "QtMessageBoxes.h"
 #include "RegBase.h"
-#include "ToolbarImages.h"
 #include "SimulatedUnit.h"
+#include "ToolbarImages.h"
 #include "wMain.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "Global.h"
 #include "HistoFilesSettings.h"
 #include "Nationality.h"
-#include "QtLanguage.h"
 #include "Passwords.h"
+#include "QtLanguage.h"
 #include "RunTimeError.h"
 #include "SerialDeviceScan.h"
 #include "SerialPort.h"
@@ -58,7 +58,8 @@ QString deviceOfPort(const TavoComCtrl& link, int port) {
 QString entryOfPort(int port, const QString& device) {
     if (device.isEmpty())
         return PortEntry(port, QString(), GetText("9080"));
-    return PortEntry(port, device, QString::fromStdString(SerialDeviceScan::Description(device.toStdString())));
+    return PortEntry(port, device,
+                     QString::fromStdString(SerialDeviceScan::Description(device.toStdString())));
 }
 
 }  // namespace
@@ -247,8 +248,7 @@ void wConfigPc::fillPortList() {
     for (const auto& [port, device] : ComCtrl.Port().deviceTable())
         ports[port] = QString::fromStdString(device);
     ports.try_emplace(ComCtrl.CommPort(), deviceOfPort(ComCtrl, ComCtrl.CommPort()));
-    for (const auto& [port, device] : ports)
-        cboPort->addItem(entryOfPort(port, device));
+    for (const auto& [port, device] : ports) cboPort->addItem(entryOfPort(port, device));
 }
 
 void wConfigPc::markChanged(bool* flag) {

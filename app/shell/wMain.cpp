@@ -1,6 +1,5 @@
 #include "wMain.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QChildEvent>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "ErrorHandling.h"
 #include "Global.h"
@@ -249,7 +249,8 @@ bool wMain::VerifVigil(const QString& proposal) {
     QString answer = proposal;
     for (;;) {
         // A spin box over the numbers the link reaches.
-        answer = InputNumberBox(GetText("10102"), std::clamp(answer.toInt(), UnitNumber::Min, UnitNumber::Reachable),
+        answer = InputNumberBox(GetText("10102"),
+                                std::clamp(answer.toInt(), UnitNumber::Min, UnitNumber::Reachable),
                                 UnitNumber::Min, UnitNumber::Reachable);
         if (answer.isEmpty())
             return false;
@@ -367,7 +368,8 @@ bool wMain::eventFilter(QObject* watched, QEvent* event) {
             TrappedCall("wMain.RestoreChildWindow",
                         [&] { WinPlaceInstance().RestoreWindow(child, IniFileName()); });
         } else if (event->type() == QEvent::Close) {
-            TrappedCall("wMain.SaveChildWindow", [&] { WinPlaceInstance().SaveWindow(child, IniFileName()); });
+            TrappedCall("wMain.SaveChildWindow",
+                        [&] { WinPlaceInstance().SaveWindow(child, IniFileName()); });
         }
     }
     return QMainWindow::eventFilter(watched, event);

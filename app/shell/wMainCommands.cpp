@@ -1,6 +1,5 @@
 // The menu and toolbar commands of the main window, and its closing.
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -8,23 +7,24 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSessionManager>
+#include <algorithm>
 
 #include "CommFunctions.h"
-#include "GeneralSettings.h"
 #include "ConfPreviewWindow.h"
 #include "ConfigDiff.h"
 #include "ConfigTransfer.h"
 #include "ErrorHandling.h"
+#include "GeneralSettings.h"
 #include "Global.h"
 #include "MainMenuLayout.h"
 #include "MessageBoxes.h"
 #include "MostRecentFilesClass.h"
+#include "PrintWnd.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
-#include "PrintWnd.h"
-#include "WinPlace.h"
 #include "ToolbarPrintTarget.h"
 #include "VigilMemClass.h"
+#include "WinPlace.h"
 #include "wAlerion.h"
 #include "wAskForSave.h"
 #include "wConfigGest.h"
@@ -47,17 +47,24 @@ namespace {
 
 const std::map<QString, void (wMain::*)()>& commandTable() {
     static const std::map<QString, void (wMain::*)()> table = {
-        {"mnuFileNew", &wMain::mnuFileNew_Click},     {"mnuFileOpen", &wMain::mnuFileOpen_Click},
-        {"mnuFileSave", &wMain::mnuFileSave_Click},   {"mnuFileSaveAs", &wMain::mnuFileSaveAs_Click},
-        {"mnuFileQuit", &wMain::mnuFileQuit_Click},   {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
-        {"mnuVigilRead", &wMain::mnuVigilRead_Click}, {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
-        {"mnuConfigPc", &wMain::mnuConfigPc_Click},   {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
+        {"mnuFileNew", &wMain::mnuFileNew_Click},
+        {"mnuFileOpen", &wMain::mnuFileOpen_Click},
+        {"mnuFileSave", &wMain::mnuFileSave_Click},
+        {"mnuFileSaveAs", &wMain::mnuFileSaveAs_Click},
+        {"mnuFileQuit", &wMain::mnuFileQuit_Click},
+        {"mnuVigilSelect", &wMain::mnuVigilSelect_Click},
+        {"mnuVigilRead", &wMain::mnuVigilRead_Click},
+        {"mnuVigilWrite", &wMain::mnuVigilWrite_Click},
+        {"mnuConfigPc", &wMain::mnuConfigPc_Click},
+        {"mnuHelpSummary", &wMain::mnuHelpSummary_Click},
         {"mnuConfigGest", &wMain::mnuConfigGest_Click},
         {"mnuFilePreview", &wMain::mnuFilePreview_Click},
         {"mnuFilePrint", &wMain::mnuFilePrint_Click},
         {"mnuFilePrintSetup", &wMain::mnuFilePrintSetup_Click},
-        {"mnuHelpIndex", &wMain::mnuHelpIndex_Click}, {"mnuHelpFind", &wMain::mnuHelpFind_Click},
-        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click}, {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
+        {"mnuHelpIndex", &wMain::mnuHelpIndex_Click},
+        {"mnuHelpFind", &wMain::mnuHelpFind_Click},
+        {"mnuHelpAbout", &wMain::mnuHelpAbout_Click},
+        {"mnuHelpCopyPicture", &wMain::mnuHelpCopyPicture_Click},
         {"mnuTrans", &wMain::mnuTrans_Click},
         {"mnuMaintVigil", &wMain::mnuMaintVigil_Click},
         {"mnuMaintListeModule", &wMain::mnuMaintListeModule_Click},
@@ -82,9 +89,9 @@ QString DifferenceSummary(const VigilMemClass& unit, const VigilMemClass& writte
     };
     QStringList lines{GetText("9046").arg(read.toString("HH:mm"))};
     for (const auto& [section, text] : kSections) {
-        const auto changed = std::count_if(differences.begin(), differences.end(), [&](const ConfigDifference& d) {
-            return ConfigDiff::SectionOf(d.property) == section;
-        });
+        const auto changed = std::count_if(
+            differences.begin(), differences.end(),
+            [&](const ConfigDifference& d) { return ConfigDiff::SectionOf(d.property) == section; });
         if (changed > 0)
             lines << QString("  - %1: %2").arg(GetText(text)).arg(changed);
     }
@@ -356,7 +363,8 @@ void wMain::verifyWrite(const VigilMemClass& written) {
     }
     QStringList lines{GetText("9062").arg(differences.size())};
     for (size_t i = 0; i < differences.size() && i < 10; ++i)
-        lines << QString("%1: %2 -> %3").arg(differences[i].property, differences[i].before, differences[i].after);
+        lines << QString("%1: %2 -> %3")
+                     .arg(differences[i].property, differences[i].before, differences[i].after);
     MsgBox(lines.join('\n'), MsgIcon::Exclamation);
 }
 
@@ -466,9 +474,8 @@ void wMain::mnuMaintHistRead_Click() {
 
 // The history viewer on a history file of the PC, chosen at once.
 void wMain::mnuMaintHistFichier_Click() {
-    TrappedCall("wMain.mnuMaintHistFichier_Click", [&] {
-        wHistoFile::Open(*session_, *this, wHistoFile::Mode::File)->mnuFileOpen_Click();
-    });
+    TrappedCall("wMain.mnuMaintHistFichier_Click",
+                [&] { wHistoFile::Open(*session_, *this, wHistoFile::Mode::File)->mnuFileOpen_Click(); });
 }
 
 void wMain::showHelp(void (wHelp::*entryPoint)()) {
@@ -518,7 +525,8 @@ bool wMain::OpenDocument(const QString& path) {
         if (suffix.compare("cfg", Qt::CaseInsensitive) == 0)
             return openConfigurationFile(QFileInfo(path).absoluteFilePath());
         if (suffix.compare("his", Qt::CaseInsensitive) == 0)
-            return wHistoFile::Open(*session_, *this, wHistoFile::Mode::File)->OpenFile(QFileInfo(path).absoluteFilePath());
+            return wHistoFile::Open(*session_, *this, wHistoFile::Mode::File)
+                ->OpenFile(QFileInfo(path).absoluteFilePath());
         MsgBox(QString("%1\n%2").arg(GetText("9003"), path), MsgIcon::Exclamation);
         return false;
     });

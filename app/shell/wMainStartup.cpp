@@ -3,11 +3,11 @@
 #include <QMenu>
 #include <QTextStream>
 
+#include "CommunicationSettings.h"
 #include "ConfigTransfer.h"
 #include "ErrorHandling.h"
-#include "Global.h"
-#include "CommunicationSettings.h"
 #include "GeneralSettings.h"
+#include "Global.h"
 #include "IniNumber.h"
 #include "LinkSetup.h"
 #include "MainMenuLayout.h"
@@ -39,7 +39,8 @@ bool wMain::Load() {
     QString reason;
     if (!OpenTextDatabase(&reason)) {
         // No text database, no texts: this one message is the program's own.
-        const QString message = QString("Cannot open the Data file.\n\n%1\n%2").arg(TextDatabasePath(), reason);
+        const QString message =
+            QString("Cannot open the Data file.\n\n%1\n%2").arg(TextDatabasePath(), reason);
         QTextStream(stderr) << "tavo: " << message << Qt::endl;
         MsgBox(message, MsgIcon::Critical);
         return false;

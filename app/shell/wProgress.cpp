@@ -13,9 +13,9 @@
 #include "Global.h"
 #include "ImageCheck.h"
 #include "Nationality.h"
-#include "UserMessage.h"
 #include "TavoComCtrl.h"
 #include "UnitWorker.h"
+#include "UserMessage.h"
 #include "VigilMemClass.h"
 #include "WindowControls.h"
 

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "TavoWindow.h"
-
 #include "ConfigTransfer.h"
+#include "TavoWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -23,12 +22,12 @@ class VigilMemClass;
 //
 // The transfer runs on a worker (UnitWorker.h): the opener's, when it hands its window's worker in
 // Worker, so that the window's exchanges stay one after the other, else one of the dialog's own; the
-// image's transfer claims its link from start to end, so no other exchange with the unit can slip in. The window stays modal and keeps repainting meanwhile; the
-// user cannot close it. A read can be cancelled with cmdCancel: the link's Abort(), which the read
-// honours between two attempts and between two objects (result 6, the unit's polling restored). A
-// write cannot be cancelled (stopping it half way would leave the unit partly configured), so the
-// button is hidden then. The image's progress events (Avanc, Phase), raised on the worker thread, are
-// shown on the window's thread.
+// image's transfer claims its link from start to end, so no other exchange with the unit can slip in. The
+// window stays modal and keeps repainting meanwhile; the user cannot close it. A read can be cancelled with
+// cmdCancel: the link's Abort(), which the read honours between two attempts and between two objects (result
+// 6, the unit's polling restored). A write cannot be cancelled (stopping it half way would leave the unit
+// partly configured), so the button is hidden then. The image's progress events (Avanc, Phase), raised on the
+// worker thread, are shown on the window's thread.
 //
 // Messages: a non-zero result shows text 10100 with the result in parentheses, and for a write that
 // had begun changing the unit text 10112 (the unit is partly configured, run the write again). An image

@@ -16,8 +16,7 @@ namespace {
 
 // The plain words of a link result 1..7 (texts 9030..9036).
 QString resultText(int32_t result) {
-    return result >= 1 && result <= 7 ? GetText(QString::number(9029 + result))
-                                      : QString("%1").arg(result);
+    return result >= 1 && result <= 7 ? GetText(QString::number(9029 + result)) : QString("%1").arg(result);
 }
 
 }  // namespace
@@ -46,9 +45,9 @@ bool wUnitCheck::Run() {
     const int16_t unit = session_.UnitValue();
     answer_ = UnitAnswer{};
     lblPrompt->setText(GetText("9020").arg(unit).arg(DeviceOf(*link)));
-    worker_.Post("wUnitCheck.Run", [link, unit] { return AskUnit(*link, unit); },
-                 [this](const UnitAnswer& answer) { answered(answer); },
-                 [this] { done(Rejected); });
+    worker_.Post(
+        "wUnitCheck.Run", [link, unit] { return AskUnit(*link, unit); },
+        [this](const UnitAnswer& answer) { answered(answer); }, [this] { done(Rejected); });
     exec();
     if (cancelled_)
         return false;

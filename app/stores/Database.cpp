@@ -16,9 +16,11 @@ void CheckKey(const std::shared_ptr<DbConnection>& connection) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(connection->Handle(), "SELECT count(*) FROM sqlite_master", -1, &statement,
                                 nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
-    if (rc == SQLITE_ROW) return;
+    if (rc == SQLITE_ROW)
+        return;
     if ((rc & 0xFF) == SQLITE_NOTADB)
         RaiseDbError(DbErr::NotValidPassword, "the key does not open " + connection->Path());
     connection->Raise(rc, "open");
@@ -28,14 +30,17 @@ void CheckKey(const std::shared_ptr<DbConnection>& connection) {
 
 Database Database::Open(const QString& path, const QByteArray& key) {
     const QFileInfo info(path);
-    if (!info.exists()) RaiseDbError(DbErr::FileNotFound, "no file " + path);
-    if (!info.isFile()) RaiseDbError(DbErr::CannotOpen, "not a file: " + path);
+    if (!info.exists())
+        RaiseDbError(DbErr::FileNotFound, "no file " + path);
+    if (!info.isFile())
+        RaiseDbError(DbErr::CannotOpen, "not a file: " + path);
 
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     auto connection = std::make_shared<DbConnection>(handle, path);
-    if (rc != SQLITE_OK) connection->Raise(rc, "open");
+    if (rc != SQLITE_OK)
+        connection->Raise(rc, "open");
     if (sqlite3_key(handle, key.constData(), int(key.size())) != SQLITE_OK)
         RaiseDbError(DbErr::NotValidPassword, "the key does not open " + path);
     CheckKey(connection);
@@ -44,17 +49,21 @@ Database Database::Open(const QString& path, const QByteArray& key) {
 }
 
 const std::shared_ptr<DbConnection>& Database::Connection() const {
-    if (!connection_) RaiseDbError(DbErr::ObjectClosed, "the database is closed");
+    if (!connection_)
+        RaiseDbError(DbErr::ObjectClosed, "the database is closed");
     return connection_;
 }
 
-const QString& Database::Path() const { return Connection()->Path(); }
+const QString& Database::Path() const {
+    return Connection()->Path();
+}
 
 QString Database::StoredTableName(const QString& table) const {
     SqlStatement find(Connection(),
                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     find.Bind(1, std::optional<QString>(table));
-    if (!find.Step()) RaiseDbError(DbErr::TableNotFound, QString("no table %1 in %2").arg(table, Path()));
+    if (!find.Step())
+        RaiseDbError(DbErr::TableNotFound, QString("no table %1 in %2").arg(table, Path()));
     return find.Column(0).value_or(table);
 }
 
@@ -79,7 +88,8 @@ std::optional<DbRecord> Database::SelectRow(const QString& table, const QString&
     SqlStatement select(Connection(), "SELECT * FROM " + QuotedIdentifier(stored) + " WHERE " +
                                           QuotedIdentifier(keyField) + " = ?1 LIMIT 1");
     select.Bind(1, key);
-    if (!select.Step()) return std::nullopt;
+    if (!select.Step())
+        return std::nullopt;
     std::vector<std::optional<QString>> values;
     for (int i = 0; i < int(fields.size()); ++i) values.push_back(select.Column(i));
     return DbRecord(fields, std::move(values));

@@ -9,7 +9,9 @@ DbConnection::~DbConnection() {
     sqlite3_close_v2(handle_);
 }
 
-int DbConnection::RowsChanged() const { return sqlite3_changes(handle_); }
+int DbConnection::RowsChanged() const {
+    return sqlite3_changes(handle_);
+}
 
 void DbConnection::Raise(int engineResult, const QString& context) const {
     RaiseDbError(DbErrorNumberOf(engineResult),

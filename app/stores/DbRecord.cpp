@@ -19,7 +19,8 @@ QString DbRecord::FieldName(int ordinal) const {
 
 int DbRecord::Ordinal(const QString& field) const {
     for (int i = 0; i < FieldCount(); ++i)
-        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
     RaiseDbError(DbErr::ItemNotFound, QString("no column named \"%1\"").arg(field));
 }
 
@@ -28,7 +29,9 @@ const std::optional<QString>& DbRecord::Value(int ordinal) const {
     return values_[ordinal];
 }
 
-const std::optional<QString>& DbRecord::Value(const QString& field) const { return values_[Ordinal(field)]; }
+const std::optional<QString>& DbRecord::Value(const QString& field) const {
+    return values_[Ordinal(field)];
+}
 
 void DbRecord::SetValue(int ordinal, std::optional<QString> value) {
     CheckOrdinal(ordinal);

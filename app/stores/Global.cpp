@@ -40,16 +40,23 @@ Stores& stores() {
     return s;
 }
 
-void defaultFatalHook() { std::exit(1); }
+void defaultFatalHook() {
+    std::exit(1);
+}
 
-QByteArray textKey() { return QByteArray(TAVO_TEXT_DB_KEY); }
-QByteArray settingsKey() { return QByteArray(TAVO_SETTINGS_DB_KEY); }
+QByteArray textKey() {
+    return QByteArray(TAVO_TEXT_DB_KEY);
+}
+QByteArray settingsKey() {
+    return QByteArray(TAVO_SETTINGS_DB_KEY);
+}
 
 // The number a decimal text stands for, or no value when it is not numeric.
 std::optional<double> numericValue(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -71,7 +78,8 @@ QString guarded(const char* where, Body&& body) {
 }
 
 Database& textDatabase(Stores& s) {
-    if (!s.texts.IsOpen()) s.texts = Database::Open(TextDatabasePath(), textKey());
+    if (!s.texts.IsOpen())
+        s.texts = Database::Open(TextDatabasePath(), textKey());
     return s.texts;
 }
 
@@ -88,11 +96,13 @@ TableCursor& openedTable(std::optional<TableCursor>& slot, const Database& db, c
 // The cell of the current language on the row the cursor stands on. A language without a column
 // gives way to the default column, whose name becomes the current language for the rest of the run.
 QString languageCell(Stores& s, const TableCursor& cursor) {
-    if (s.language.isEmpty()) return cursor.Value(kDefaultColumn).value_or(QString());
+    if (s.language.isEmpty())
+        return cursor.Value(kDefaultColumn).value_or(QString());
     try {
         return cursor.Value(s.language).value_or(QString());
     } catch (const RunTimeError& e) {
-        if (e.number() != DbErr::ItemNotFound) throw;
+        if (e.number() != DbErr::ItemNotFound)
+            throw;
     }
     s.language = cursor.FieldName(kDefaultColumn);
     return cursor.Value(kDefaultColumn).value_or(QString());
@@ -103,15 +113,18 @@ QString textLookup(Stores& s, std::optional<TableCursor>& slot, const char* tabl
                    const QString& missing) {
     TableCursor& cursor = openedTable(slot, textDatabase(s), table, "Tag");
     const std::optional<double> key = numericValue(number);
-    if (!key) return QString();
+    if (!key)
+        return QString();
     cursor.Seek("=", *key);
-    if (cursor.NoMatch()) return missing;
+    if (cursor.NoMatch())
+        return missing;
     return languageCell(s, cursor);
 }
 
 bool openInto(Database& slot, const QString& path, const QByteArray& key, QString* error) {
     try {
-        if (!slot.IsOpen()) slot = Database::Open(path, key);
+        if (!slot.IsOpen())
+            slot = Database::Open(path, key);
         return true;
     } catch (const RunTimeError& e) {
         if (error)
@@ -125,8 +138,12 @@ bool openInto(Database& slot, const QString& path, const QByteArray& key, QStrin
 
 }  // namespace
 
-QString TextDatabasePath() { return DataDirectory::FilePath(kTextFile); }
-QString SettingsDatabasePath() { return DataDirectory::FilePath(kSettingsFile); }
+QString TextDatabasePath() {
+    return DataDirectory::FilePath(kTextFile);
+}
+QString SettingsDatabasePath() {
+    return DataDirectory::FilePath(kSettingsFile);
+}
 
 bool OpenTextDatabase(QString* error) {
     std::lock_guard lock(stores().mutex);
@@ -136,7 +153,8 @@ bool OpenTextDatabase(QString* error) {
 bool OpenSettingsDatabase(QString* error) {
     std::lock_guard lock(stores().mutex);
     Stores& s = stores();
-    if (!openInto(s.settings, SettingsDatabasePath(), settingsKey(), error)) return false;
+    if (!openInto(s.settings, SettingsDatabasePath(), settingsKey(), error))
+        return false;
     // Opened is not enough: a file the key opens but that holds no settings (an empty file) is no
     // settings database either.
     try {
@@ -168,12 +186,14 @@ QString MenuCaption(const QString& key, bool* found) {
     const QString caption = guarded("Global.MenuCaption", [&](Stores& s) {
         TableCursor& cursor = openedTable(s.menus, textDatabase(s), "T_Menus", "Key");
         cursor.Seek("=", key);
-        if (cursor.NoMatch()) return QString();
+        if (cursor.NoMatch())
+            return QString();
         const QString cell = languageCell(s, cursor);
         rowFound = true;
         return cell;
     });
-    if (found) *found = rowFound;
+    if (found)
+        *found = rowFound;
     return caption;
 }
 
@@ -192,28 +212,34 @@ QStringList OfferedLanguages() {
     guarded("Global.OfferedLanguages", [&](Stores& s) {
         const Database& db = textDatabase(s);
         const std::optional<DbRecord> row = db.SelectRow("T_Labels", "Tag", 0);
-        if (!row) return QString();
+        if (!row)
+            return QString();
         for (int i = kDefaultColumn + 1; i < row->FieldCount(); ++i)
-            if (!row->Value(i).value_or(QString()).isEmpty()) offered << row->FieldName(i);
+            if (!row->Value(i).value_or(QString()).isEmpty())
+                offered << row->FieldName(i);
         return QString();
     });
     return offered;
 }
 
-QString GetConfig(const QString& tag) { return LookupConfig(tag).value_or(QString()); }
+QString GetConfig(const QString& tag) {
+    return LookupConfig(tag).value_or(QString());
+}
 
 std::optional<QString> LookupConfig(const QString& tag) {
     // A settings database that cannot be opened, decrypted or read (an empty file has no T_Config)
     // is fatal: its "" would read as "no password" and open every level.
     bool unreadable = true;
     const QString value = guarded("Global.GetConfig", [&](Stores& s) {
-        if (!s.settings.IsOpen()) s.settings = Database::Open(SettingsDatabasePath(), settingsKey());
+        if (!s.settings.IsOpen())
+            s.settings = Database::Open(SettingsDatabasePath(), settingsKey());
         TableCursor& cursor = openedTable(s.config, s.settings, "T_Config", "Tag");
         const std::optional<double> key = numericValue(tag);
         QString found;
         if (key) {
             cursor.Seek("=", *key);
-            if (!cursor.NoMatch()) found = cursor.Value("Valeur").value_or(QString());
+            if (!cursor.NoMatch())
+                found = cursor.Value("Valeur").value_or(QString());
         }
         unreadable = false;
         return found;
@@ -239,7 +265,8 @@ std::function<void()> SetConfigFatalHook(std::function<void()> hook) {
 
 bool WriteConfig(const QString& tag, const QString& value) {
     const std::optional<double> key = numericValue(tag);
-    if (!key) return false;
+    if (!key)
+        return false;
     Database db = Database::Open(SettingsDatabasePath(), settingsKey());
     TableCursor cursor = db.OpenTable("T_Config");
     cursor.SetIndex("Tag");

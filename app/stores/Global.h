@@ -64,6 +64,5 @@ std::function<void()> SetConfigFatalHook(std::function<void()> hook);
 // Later GetConfig calls see the new value.
 bool WriteConfig(const QString& tag, const QString& value);
 
-
 // Closes both databases and forgets the current language (a fresh start for tests and tools).
 void CloseStores();

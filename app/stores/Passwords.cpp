@@ -24,18 +24,26 @@ constexpr size_t kHashMemory = size_t(19) << 20;
 void initSodium() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (sodium_init() < 0) throw RunTimeError(ErrNo::OutOfMemory, "libsodium", "libsodium could not start");
+        if (sodium_init() < 0)
+            throw RunTimeError(ErrNo::OutOfMemory, "libsodium", "libsodium could not start");
     });
 }
 
-QString hex2(int value) { return QString::fromStdString(HexFunctions::Hex2(uint8_t(value))); }
-QString hex4(int16_t value) { return QString::fromStdString(HexFunctions::Hex4(value)); }
+QString hex2(int value) {
+    return QString::fromStdString(HexFunctions::Hex2(uint8_t(value)));
+}
+QString hex4(int16_t value) {
+    return QString::fromStdString(HexFunctions::Hex4(value));
+}
 
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
     return -1;
 }
 
@@ -46,7 +54,9 @@ int hexPair(const QString& text, qsizetype at) {
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-bool isArgon2idHash(const QByteArray& stored) { return stored.startsWith(kArgon2idPrefix); }
+bool isArgon2idHash(const QByteArray& stored) {
+    return stored.startsWith(kArgon2idPrefix);
+}
 
 bool argon2idMatches(const QByteArray& stored, const QString& typed) {
     initSodium();
@@ -57,7 +67,9 @@ bool argon2idMatches(const QByteArray& stored, const QString& typed) {
     return crypto_pwhash_str_verify(stored.constData(), plain.constData(), plain.size()) == 0;
 }
 
-bool isPasswordTag(int tag) { return tag >= kFirstPasswordTag && tag <= kLastPasswordTag; }
+bool isPasswordTag(int tag) {
+    return tag >= kFirstPasswordTag && tag <= kLastPasswordTag;
+}
 
 }  // namespace
 
@@ -67,7 +79,8 @@ int16_t CodeChaine(const QString& text) {
 }
 
 QString CodedPassword(const QString& plain, const QTime& now) {
-    if (plain.isEmpty()) return QString();
+    if (plain.isEmpty())
+        return QString();
     const int key = QTime(0, 0).secsTo(now) % 256;
     QString out = hex2(key);
     for (const char c : UnicodeToCp1252(plain)) out += hex2(uint8_t(c) ^ key);
@@ -75,17 +88,22 @@ QString CodedPassword(const QString& plain, const QTime& now) {
 }
 
 std::optional<QString> DecodedPassword(const QString& coded) {
-    if (coded.size() <= 7) return std::nullopt;
+    if (coded.size() <= 7)
+        return std::nullopt;
     const QString head = coded.left(coded.size() - 4);
-    if (coded.right(4) != hex4(CodeChaine(head))) return std::nullopt;
+    if (coded.right(4) != hex4(CodeChaine(head)))
+        return std::nullopt;
     // A checksum that matches over an odd count or non-hexadecimal digits is damage all the same.
-    if (head.size() % 2 != 0) return std::nullopt;
+    if (head.size() % 2 != 0)
+        return std::nullopt;
     const int key = hexPair(head, 0);
-    if (key < 0) return std::nullopt;
+    if (key < 0)
+        return std::nullopt;
     QByteArray bytes;
     for (qsizetype at = 2; at < head.size(); at += 2) {
         const int pair = hexPair(head, at);
-        if (pair < 0) return std::nullopt;
+        if (pair < 0)
+            return std::nullopt;
         bytes += char(pair ^ key);
     }
     return Cp1252ToUnicode(bytes);
@@ -102,7 +120,8 @@ QString HashedPassword(const QString& plain) {
 
 bool StoredValueMatches(const QString& stored, const QString& typed) {
     const QByteArray storedBytes = stored.toLatin1();
-    if (isArgon2idHash(storedBytes)) return argon2idMatches(storedBytes, typed);
+    if (isArgon2idHash(storedBytes))
+        return argon2idMatches(storedBytes, typed);
     return DecodedPassword(stored).value_or(QString()) == typed;
 }
 
@@ -112,9 +131,12 @@ bool PasswordMatches(int tag, const QString& typed) {
     return stored && StoredValueMatches(*stored, typed);
 }
 
-bool PasswordIsSet(int tag) { return !PasswordMatches(tag, QString()); }
+bool PasswordIsSet(int tag) {
+    return !PasswordMatches(tag, QString());
+}
 
 bool StorePassword(int tag, const QString& newPassword) {
-    if (!isPasswordTag(tag)) return false;
+    if (!isPasswordTag(tag))
+        return false;
     return WriteConfig(QString::number(tag), newPassword.isEmpty() ? QString() : HashedPassword(newPassword));
 }

@@ -5,8 +5,8 @@
 SqlStatement::SqlStatement(std::shared_ptr<DbConnection> connection, const QString& sql)
     : connection_(std::move(connection)) {
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(connection_->Handle(), text.constData(), int(text.size()), &statement_,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(connection_->Handle(), text.constData(), int(text.size()), &statement_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement_);
         statement_ = nullptr;
@@ -14,7 +14,9 @@ SqlStatement::SqlStatement(std::shared_ptr<DbConnection> connection, const QStri
     }
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(statement_); }
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(statement_);
+}
 
 void SqlStatement::Bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -38,7 +40,8 @@ void SqlStatement::Bind(int index, const QVariant& value) {
         default:
             return Bind(index, std::optional<QString>(value.toString()));
     }
-    if (rc != SQLITE_OK) connection_->Raise(rc, "bind");
+    if (rc != SQLITE_OK)
+        connection_->Raise(rc, "bind");
 }
 
 void SqlStatement::Bind(int index, const std::optional<QString>& value) {
@@ -49,24 +52,31 @@ void SqlStatement::Bind(int index, const std::optional<QString>& value) {
         const QByteArray text = value->toUtf8();
         rc = sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
-    if (rc != SQLITE_OK) connection_->Raise(rc, "bind");
+    if (rc != SQLITE_OK)
+        connection_->Raise(rc, "bind");
 }
 
 bool SqlStatement::Step() {
     const int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     sqlite3_reset(statement_);
     connection_->Raise(rc, "step");
 }
 
-void SqlStatement::Reset() { sqlite3_reset(statement_); }
-
+void SqlStatement::Reset() {
+    sqlite3_reset(statement_);
+}
 
 std::optional<QString> SqlStatement::Column(int index) const {
-    if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return std::nullopt;
+    if (sqlite3_column_type(statement_, index) == SQLITE_NULL)
+        return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(statement_, index));
 }
 
-qint64 SqlStatement::ColumnInteger(int index) const { return sqlite3_column_int64(statement_, index); }
+qint64 SqlStatement::ColumnInteger(int index) const {
+    return sqlite3_column_int64(statement_, index);
+}

@@ -6,7 +6,8 @@ TableCursor::TableCursor(std::shared_ptr<DbConnection> connection, QString table
     : connection_(std::move(connection)), table_(std::move(table)), fields_(std::move(fields)) {}
 
 void TableCursor::CheckOpen() const {
-    if (!connection_) RaiseDbError(DbErr::ObjectClosed, QString("cursor on %1 is closed").arg(table_));
+    if (!connection_)
+        RaiseDbError(DbErr::ObjectClosed, QString("cursor on %1 is closed").arg(table_));
 }
 
 void TableCursor::SetIndex(const QString& indexName) {
@@ -19,7 +20,8 @@ void TableCursor::SetIndex(const QString& indexName) {
         SqlStatement list(connection_, "PRAGMA index_list(" + QuotedIdentifier(table_) + ")");
         while (list.Step()) {
             const QString name = list.Column(1).value_or(QString());
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0 && list.ColumnInteger(2) == 1) storedName = name;
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0 && list.ColumnInteger(2) == 1)
+                storedName = name;
         }
     }
     QStringList columns;
@@ -36,8 +38,10 @@ void TableCursor::SetIndex(const QString& indexName) {
 
 void TableCursor::Seek(const QString& comparison, const QVariant& key) {
     CheckOpen();
-    if (comparison != "=") RaiseDbError(DbErr::InvalidArgument, "Seek supports the comparison \"=\" only");
-    if (!seek_) RaiseDbError(DbErr::NoCurrentIndex, QString("no index chosen on %1").arg(table_));
+    if (comparison != "=")
+        RaiseDbError(DbErr::InvalidArgument, "Seek supports the comparison \"=\" only");
+    if (!seek_)
+        RaiseDbError(DbErr::NoCurrentIndex, QString("no index chosen on %1").arg(table_));
     editing_ = false;
     seek_->Reset();
     seek_->Bind(1, key);
@@ -55,13 +59,18 @@ void TableCursor::Seek(const QString& comparison, const QVariant& key) {
 
 const DbRecord& TableCursor::Current() const {
     CheckOpen();
-    if (!hasRow_) RaiseDbError(DbErr::NoCurrentRecord, QString("no current row in %1").arg(table_));
+    if (!hasRow_)
+        RaiseDbError(DbErr::NoCurrentRecord, QString("no current row in %1").arg(table_));
     return editing_ ? edited_ : current_;
 }
 
-std::optional<QString> TableCursor::Value(const QString& field) const { return Current().Value(field); }
+std::optional<QString> TableCursor::Value(const QString& field) const {
+    return Current().Value(field);
+}
 
-std::optional<QString> TableCursor::Value(int ordinal) const { return Current().Value(ordinal); }
+std::optional<QString> TableCursor::Value(int ordinal) const {
+    return Current().Value(ordinal);
+}
 
 QString TableCursor::FieldName(int ordinal) const {
     if (ordinal < 0 || ordinal >= FieldCount())
@@ -78,7 +87,8 @@ void TableCursor::Edit() {
 
 void TableCursor::SetField(const QString& field, const std::optional<QString>& value) {
     CheckOpen();
-    if (!editing_) RaiseDbError(DbErr::UpdateWithoutEdit, "set field without Edit");
+    if (!editing_)
+        RaiseDbError(DbErr::UpdateWithoutEdit, "set field without Edit");
     const int ordinal = edited_.Ordinal(field);
     edited_.SetValue(ordinal, value);
     changed_[ordinal] = true;
@@ -86,17 +96,20 @@ void TableCursor::SetField(const QString& field, const std::optional<QString>& v
 
 void TableCursor::Update() {
     CheckOpen();
-    if (!editing_) RaiseDbError(DbErr::UpdateWithoutEdit, "Update without Edit");
+    if (!editing_)
+        RaiseDbError(DbErr::UpdateWithoutEdit, "Update without Edit");
     QStringList assignments;
     std::vector<int> ordinals;
     for (int i = 0; i < FieldCount(); ++i) {
-        if (!changed_[i]) continue;
+        if (!changed_[i])
+            continue;
         ordinals.push_back(i);
         assignments << QuotedIdentifier(fields_[i]) + " = ?" + QString::number(ordinals.size());
     }
     if (!ordinals.empty()) {
-        SqlStatement update(connection_, "UPDATE " + QuotedIdentifier(table_) + " SET " + assignments.join(", ") +
-                                             " WHERE rowid = ?" + QString::number(ordinals.size() + 1));
+        SqlStatement update(connection_, "UPDATE " + QuotedIdentifier(table_) + " SET " +
+                                             assignments.join(", ") + " WHERE rowid = ?" +
+                                             QString::number(ordinals.size() + 1));
         for (size_t i = 0; i < ordinals.size(); ++i) update.Bind(int(i + 1), edited_.Value(ordinals[i]));
         update.Bind(int(ordinals.size() + 1), QVariant(rowId_));
         update.Step();

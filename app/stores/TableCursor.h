@@ -22,7 +22,6 @@ class TableCursor {
 public:
     TableCursor(std::shared_ptr<DbConnection> connection, QString table, QStringList fields);
 
-
     // Chooses the unique index by its name; in the file the index of table T named N is stored as
     // "T.N" and covers one column. Raises 3800 when there is none.
     void SetIndex(const QString& indexName);

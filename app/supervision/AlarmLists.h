@@ -29,8 +29,8 @@ class AlarmLists {
 public:
     explicit AlarmLists(int ackMax = 500);
 
-    EventTableModel& Ack() { return ack_; }      // lvwAck: acknowledged alarms
-    EventTableModel& Nack() { return nack_; }    // lvwNack: alarms to acknowledge
+    EventTableModel& Ack() { return ack_; }    // lvwAck: acknowledged alarms
+    EventTableModel& Nack() { return nack_; }  // lvwNack: alarms to acknowledge
     const EventTableModel& Ack() const { return ack_; }
     const EventTableModel& Nack() const { return nack_; }
 

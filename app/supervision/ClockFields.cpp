@@ -32,8 +32,8 @@ ClockFields ClockFields::Of(const QDateTime& time) {
 QString ClockFields::Text() const {
     return QString("%1/%2/%3 %4:%5:%6")
         .arg(values[Year], 4, 10, QChar('0'))
-        .arg(twoDigits(values[Month]), twoDigits(values[Day]), twoDigits(values[Hour]), twoDigits(values[Minute]),
-             twoDigits(values[Second]));
+        .arg(twoDigits(values[Month]), twoDigits(values[Day]), twoDigits(values[Hour]),
+             twoDigits(values[Minute]), twoDigits(values[Second]));
 }
 
 QDateTime ClockFields::Time() const {

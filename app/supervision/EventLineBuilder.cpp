@@ -36,15 +36,17 @@ std::optional<EventLineBuilder::ScribeTexts> EventLineBuilder::ChannelTexts(int 
     const int special = conf_->ScribSpeText(module - 1, channel - 1);
     if (special <= 0)
         return std::nullopt;
-    return ScribeTexts{Cp1252ToUnicode(conf_->TexteStandard(conf_->ScribStdText(module - 1, channel - 1) - 1)),
-                       Cp1252ToUnicode(conf_->ScribTexte(special))};
+    return ScribeTexts{
+        Cp1252ToUnicode(conf_->TexteStandard(conf_->ScribStdText(module - 1, channel - 1) - 1)),
+        Cp1252ToUnicode(conf_->ScribTexte(special))};
 }
 
 std::optional<QString> EventLineBuilder::ScribeField(int module, int channel) const {
     const std::optional<ScribeTexts> texts = ChannelTexts(module, channel);
     if (!texts)
         return std::nullopt;
-    return texts->library + (!texts->library.isEmpty() && !texts->special.isEmpty() ? " - " : "") + texts->special;
+    return texts->library + (!texts->library.isEmpty() && !texts->special.isEmpty() ? " - " : "") +
+           texts->special;
 }
 
 QString EventLineBuilder::MakeEventToString(const EventRecord& r) const {

@@ -10,7 +10,8 @@
 
 namespace EventListView {
 
-QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableModel* model, SortHandler sort) {
+QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableModel* model,
+               SortHandler sort) {
     auto* view = new QTreeView(parent);
     view->setObjectName(name);
     view->setProperty("tag", toolTipTag);
@@ -42,7 +43,8 @@ void ShowSortIndicator(QTreeView* view, const EventTableModel& model) {
     header->setSortIndicatorShown(model.Sorted());
     if (!model.Sorted())
         return;
-    const int shown = model.SortColumn() == EventColumns::SortKey ? EventColumns::DateTime : model.SortColumn();
+    const int shown =
+        model.SortColumn() == EventColumns::SortKey ? EventColumns::DateTime : model.SortColumn();
     header->setSortIndicator(shown, model.SortOrder());
 }
 
@@ -55,7 +57,8 @@ int PixelsToTwips(const QWidget* widget, int pixels) {
 }
 
 void SetWidthsTwips(QTreeView* view, const AlerionSettings::Widths& widths) {
-    for (size_t i = 0; i < widths.size(); ++i) view->setColumnWidth(int(i) + 1, TwipsToPixels(view, widths[i]));
+    for (size_t i = 0; i < widths.size(); ++i)
+        view->setColumnWidth(int(i) + 1, TwipsToPixels(view, widths[i]));
 }
 
 AlerionSettings::Widths WidthsTwips(const QTreeView* view) {

@@ -17,7 +17,8 @@ namespace EventListView {
 // A click on a column title runs `sort` with the column when it is given (a window that sorts a large
 // list on its worker), else SortList at once.
 using SortHandler = std::function<void(int column)>;
-QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableModel* model, SortHandler sort = {});
+QTreeView* New(QWidget* parent, const QString& name, int toolTipTag, EventTableModel* model,
+               SortHandler sort = {});
 
 // Shows the list's sort in the view's header (the date column for the sort key); none when the list
 // is not sorted.

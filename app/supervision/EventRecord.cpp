@@ -43,8 +43,8 @@ EventRecord DecodeEvent(const EventWords& w) {
     r.VoieNum = lowByte(w[1]);
     r.EventCode = highByte(w[1]);
     r.TransferFlag = highByte(w[5]);
-    const std::optional<int64_t> time =
-        EventTime::FromParts(w[2], lowByte(w[3]), highByte(w[3]), lowByte(w[4]), highByte(w[4]), lowByte(w[5]));
+    const std::optional<int64_t> time = EventTime::FromParts(w[2], lowByte(w[3]), highByte(w[3]),
+                                                             lowByte(w[4]), highByte(w[4]), lowByte(w[5]));
     r.EventTime = time.value_or(0);
     return r;
 }

@@ -5,7 +5,8 @@
 namespace {
 
 bool centred(int column) {
-    return column == EventColumns::ModuleType || column == EventColumns::Module || column == EventColumns::Channel;
+    return column == EventColumns::ModuleType || column == EventColumns::Module ||
+           column == EventColumns::Channel;
 }
 
 // a before b in `order` on `column`.
@@ -121,7 +122,8 @@ void EventTableModel::Append(std::vector<EventRow::Columns> lines) {
     const int first = int(rows_.size());
     beginInsertRows(QModelIndex(), first, first + int(lines.size()) - 1);
     rows_.reserve(rows_.size() + lines.size());
-    for (EventRow::Columns& columns : lines) rows_.push_back(EventRow{{}, std::move(columns), nextArrival_++});
+    for (EventRow::Columns& columns : lines)
+        rows_.push_back(EventRow{{}, std::move(columns), nextArrival_++});
     endInsertRows();
     // A stable sort of the whole list puts every new line after the lines it ties with, as inserting
     // them one by one would.
@@ -164,8 +166,8 @@ bool EventTableModel::Remove(const QString& key) {
 void EventTableModel::RemoveOldest() {
     if (rows_.empty())
         return;
-    const auto oldest = std::min_element(rows_.begin(), rows_.end(),
-                                         [](const EventRow& a, const EventRow& b) { return a.added < b.added; });
+    const auto oldest = std::min_element(
+        rows_.begin(), rows_.end(), [](const EventRow& a, const EventRow& b) { return a.added < b.added; });
     eraseRow(int(oldest - rows_.begin()));
 }
 
@@ -236,10 +238,10 @@ void EventTableModel::ApplySort(const std::vector<int>& rows, int column, Qt::So
 void EventTableModel::SortLines(std::vector<EventRow::Columns>& lines, int column, Qt::SortOrder order) {
     if (column < 0 || column >= EventColumns::Count)
         return;
-    std::stable_sort(lines.begin(), lines.end(), [column, order](const EventRow::Columns& a,
-                                                                 const EventRow::Columns& b) {
-        return before(a, b, column, order);
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [column, order](const EventRow::Columns& a, const EventRow::Columns& b) {
+                         return before(a, b, column, order);
+                     });
 }
 
 QString EventTableModel::RowsText(const std::vector<int>& rows) const {

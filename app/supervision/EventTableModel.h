@@ -12,8 +12,8 @@
 struct EventRow {
     using Columns = std::array<QString, EventColumns::Count>;
 
-    QString key;      // the line's key in a live list (EventKey); empty for a line read from a file
-    Columns columns;  // column 0 the sort key, columns 1-6 the fields of the event line
+    QString key;        // the line's key in a live list (EventKey); empty for a line read from a file
+    Columns columns;    // column 0 the sort key, columns 1-6 the fields of the event line
     quint64 added = 0;  // order of arrival: the lowest is the oldest line
 };
 

@@ -49,8 +49,8 @@ QTime TimeOf(int64_t seconds) {
 QString Format(int64_t seconds) {
     const QDate d = DateOf(seconds);
     const QTime t = TimeOf(seconds);
-    return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d", d.day(), d.month(), d.year(), t.hour(), t.minute(),
-                             t.second());
+    return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d", d.day(), d.month(), d.year(), t.hour(),
+                             t.minute(), t.second());
 }
 
 std::optional<int64_t> Parse(const QString& text) {

@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <unordered_set>
 
-#include "CodePage.h"
 #include "AtomicFileWriter.h"
+#include "CodePage.h"
+#include "ErrorCatalogue.h"
 #include "EventLineBuilder.h"
 #include "EventTime.h"
-#include "ErrorCatalogue.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ QString cp1252Line(QByteArrayView line) {
 }
 
 bool allAscii(const QByteArray& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Decoded a piece at a time, so that a large file is never held twice; a piece never ends inside a
@@ -95,7 +96,8 @@ bool validUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (qsizetype at = 0; at < bytes.size();) {
         qsizetype end = std::min(at + kPiece, bytes.size());
-        while (end < bytes.size() && end > at + 1 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+        while (end < bytes.size() && end > at + 1 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
         const QString piece = utf8.decode(QByteArrayView(bytes.constData() + at, end - at));
         if (utf8.hasError())
             return false;
@@ -138,8 +140,7 @@ HistoryFileLines ReadHistoryFile(const QString& path) {
             --end;
         if (end > start) {
             const QByteArrayView line(bytes.constData() + start, end - start);
-            result.lines.push_back(
-                columnsOf(utf8 ? QString::fromUtf8(line) : cp1252Line(line), shared));
+            result.lines.push_back(columnsOf(utf8 ? QString::fromUtf8(line) : cp1252Line(line), shared));
         }
         start = next;
     }
@@ -158,7 +159,9 @@ std::optional<HistoryFailure> LoadHistoryFile(const QString& path, EventTableMod
 QByteArray HistoryFileBytes(const EventTableModel& list) {
     const QStringList titles = list.Titles().mid(0, EventColumns::Fields);
     const bool cp1252 = HistoryListFitsCp1252(list);
-    const auto encode = [cp1252](const QString& line) { return cp1252 ? UnicodeToCp1252(line) : line.toUtf8(); };
+    const auto encode = [cp1252](const QString& line) {
+        return cp1252 ? UnicodeToCp1252(line) : line.toUtf8();
+    };
     QByteArray bytes = encode(titles.join('\t')) + "\r\n";
     for (int row = 0; row < list.Count(); ++row) {
         const EventRow::Columns& c = list.Row(row).columns;

@@ -32,8 +32,8 @@ public:
     static ClockReading ReadClock(TavoComCtrl& link, int16_t unit);
     static VersionReading ReadVersion(TavoComCtrl& link, int16_t unit);
     static int32_t WriteClock(TavoComCtrl& link, int16_t unit, const QDateTime& time);
-    static int32_t ResetCounters(TavoComCtrl& link, int16_t unit);            // command 51, waited for
-    static int32_t TotalReset(TavoComCtrl& link, int16_t unit);               // command 1, all zero
+    static int32_t ResetCounters(TavoComCtrl& link, int16_t unit);           // command 51, waited for
+    static int32_t TotalReset(TavoComCtrl& link, int16_t unit);              // command 1, all zero
     static int32_t SetBusPolling(TavoComCtrl& link, int16_t unit, bool on);  // command 36 on, 35 off
 
     // Bit 14 of the status word; unknown when the status read failed (a negative word).

@@ -6,7 +6,8 @@ ModuleScan::Outcome ModuleScan::Run(TavoComCtrl& link, int16_t unit, const Obser
                                     const std::atomic<bool>& stop) {
     const ModuleStatus::ConfiguredTypes types = ModuleStatus::ReadConfiguredTypes(link, unit);
     if (types.result != eCommErrNone || !types.complete)
-        return {End::NoConfiguredTypes, types.result != eCommErrNone ? types.result : eCommErrAnormalReply, 0};
+        return {End::NoConfiguredTypes, types.result != eCommErrNone ? types.result : eCommErrAnormalReply,
+                0};
     if (observer.configured)
         observer.configured(types);
     for (int module = 1; module <= ModuleStatus::kModules; ++module) {

@@ -37,5 +37,6 @@ public:
         std::function<void(const ModuleStatus::Detection&)> detected;
     };
 
-    static Outcome Run(TavoComCtrl& link, int16_t unit, const Observer& observer, const std::atomic<bool>& stop);
+    static Outcome Run(TavoComCtrl& link, int16_t unit, const Observer& observer,
+                       const std::atomic<bool>& stop);
 };

@@ -54,7 +54,8 @@ ModuleStatus::ConfiguredTypes ModuleStatus::ReadConfiguredTypes(TavoComCtrl& lin
     return read;
 }
 
-ModuleStatus::Detection ModuleStatus::Detect(TavoComCtrl& link, int16_t unit, int module, uint64_t selection) {
+ModuleStatus::Detection ModuleStatus::Detect(TavoComCtrl& link, int16_t unit, int module,
+                                             uint64_t selection) {
     Detection d;
     d.module = module;
     d.selection = selection;
@@ -216,7 +217,8 @@ QString ModuleStatus::ChannelCaption(const VigilMemClass& conf, int module, int 
     const int special = conf.ScribSpeText(module - 1, channel - 1);
     if (special == 0)
         return {};
-    const QString standard = Cp1252ToUnicode(conf.TexteStandard(conf.ScribStdText(module - 1, channel - 1) - 1));
+    const QString standard =
+        Cp1252ToUnicode(conf.TexteStandard(conf.ScribStdText(module - 1, channel - 1) - 1));
     const QString text = Cp1252ToUnicode(conf.ScribTexte(special));
     return standard.isEmpty() ? text : standard + " - " + text;
 }

@@ -95,8 +95,8 @@ public:
     static int32_t SendButtonCommand(TavoComCtrl& link, int16_t unit, int button, int module);
 
     // The records sent. Bytes not listed are 0: the horn request carries no leftover forcing bytes.
-    static VigilCommand ForcingCommand(const Forcing& forcing);      // 6, m, channel, mode, type
-    static VigilCommand HornStateRequest(int module);                // 3, m
+    static VigilCommand ForcingCommand(const Forcing& forcing);  // 6, m, channel, mode, type
+    static VigilCommand HornStateRequest(int module);            // 3, m
     static std::optional<VigilCommand> ButtonCommand(int button, int module);
     static bool ButtonWaits(int button);  // horn on and off wait for the unit; the others do not
 

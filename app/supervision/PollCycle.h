@@ -22,14 +22,14 @@ struct TickResult {
     int storedEvents = -1;     // the events the unit holds (low byte of the status word); -1 unread
     bool bufferRead = false;   // the event buffer was read this tick, whole or in part
     bool bufferComplete = false;
-    std::vector<EventRecord> records;  // the events read, in buffer order
-    QStringList lines;                 // the text line of each of them
-    QStringList logged;                // the lines appended to history files
+    std::vector<EventRecord> records;          // the events read, in buffer order
+    QStringList lines;                         // the text line of each of them
+    QStringList logged;                        // the lines appended to history files
     std::optional<HistoryFailure> logFailure;  // a history file could not be written
     bool logFailureIsNew = false;              // ... and it is not the failure of the tick before
-    int32_t confirmResult = -1;  // the result of the events-received command; -1 when not sent
-    int confirmed = 0;           // how many leading events it told the unit of
-    bool confirmPostponed = false;  // the buffer changed while it was read: told at a later tick
+    int32_t confirmResult = -1;                // the result of the events-received command; -1 when not sent
+    int confirmed = 0;                         // how many leading events it told the unit of
+    bool confirmPostponed = false;             // the buffer changed while it was read: told at a later tick
 };
 
 // The event monitor's poll cycle, without any window: the tavo-cli monitor and the Alerion window

@@ -6,10 +6,11 @@
 SortChoice NextSort(const EventTableModel& list, int column) {
     if (column < 0 || column >= EventColumns::Count)
         return {};
-    const int sortColumn = EventColumns::Keys()[size_t(column)].toUpper().contains("DATE") ? EventColumns::SortKey
-                                                                                           : column;
+    const int sortColumn =
+        EventColumns::Keys()[size_t(column)].toUpper().contains("DATE") ? EventColumns::SortKey : column;
     if (sortColumn == list.SortColumn() && list.Sorted())
-        return {true, sortColumn, list.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder};
+        return {true, sortColumn,
+                list.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder};
     return {true, sortColumn, Qt::AscendingOrder};
 }
 

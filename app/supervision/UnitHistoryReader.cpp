@@ -24,8 +24,8 @@ QString twoDigitsOrEmpty(int value) {
 
 // The date and time of the words as the unit stored them, valid or not.
 QString dateText(const EventWords& w) {
-    return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d", highByte(w[3]), lowByte(w[3]), int(w[2]), lowByte(w[4]),
-                             highByte(w[4]), lowByte(w[5]));
+    return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d", highByte(w[3]), lowByte(w[3]), int(w[2]),
+                             lowByte(w[4]), highByte(w[4]), lowByte(w[5]));
 }
 
 // The link result of a failed status read (VigilGetStatus gives it negated; a status word with bit

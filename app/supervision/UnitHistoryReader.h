@@ -14,10 +14,10 @@ class TavoComCtrl;
 
 // What one reading of the unit's own history gave.
 struct UnitHistoryRead {
-    bool statusFailed = false;  // the status read before the events failed: nothing else was read
-    int32_t result = 0;         // 0, or the result of the read that failed (6: stopped on request)
-    long errorNumber = 0;       // a serial-port error raised during the read (result is then 1)
-    int stored = 0;             // the events the unit said it holds (low byte of its status word)
+    bool statusFailed = false;             // the status read before the events failed: nothing else was read
+    int32_t result = 0;                    // 0, or the result of the read that failed (6: stopped on request)
+    long errorNumber = 0;                  // a serial-port error raised during the read (result is then 1)
+    int stored = 0;                        // the events the unit said it holds (low byte of its status word)
     std::vector<EventRow::Columns> lines;  // the events read, in buffer order
 
     int Read() const { return int(lines.size()); }
@@ -41,7 +41,8 @@ public:
 
     // `conf` labels the channels with their scribe texts (it may be null); the event texts come from
     // `texts`. Both are used on the thread that reads.
-    UnitHistoryReader(TavoComCtrl& link, int16_t unit, const VigilMemClass* conf, const EventColumns::TextSource& texts);
+    UnitHistoryReader(TavoComCtrl& link, int16_t unit, const VigilMemClass* conf,
+                      const EventColumns::TextSource& texts);
 
     // Called after each block with the events read so far and the events stored.
     using Progress = std::function<void(int read, int stored)>;

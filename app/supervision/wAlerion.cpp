@@ -24,21 +24,21 @@
 
 #include "AlerionSettings.h"
 #include "BackgroundReport.h"
-#include "FilesPaths.h"
-#include "HistoPrint.h"
-#include "Preview21.h"
 #include "ErrorHandling.h"
 #include "EventColumns.h"
 #include "EventListView.h"
+#include "FilesPaths.h"
 #include "Global.h"
 #include "HistoFilesSettings.h"
+#include "HistoPrint.h"
 #include "HistoryFile.h"
 #include "MainWindowHost.h"
 #include "MessageBoxes.h"
 #include "Nationality.h"
 #include "Passwords.h"
-#include "UnitWorker.h"
+#include "Preview21.h"
 #include "TavoSession.h"
+#include "UnitWorker.h"
 #include "WindowControls.h"
 #include "wCommError.h"
 #include "wConfigImp.h"
@@ -226,8 +226,8 @@ void wAlerion::Nationality() {
     TrappedCall("wAlerion.Nationality", [&] {
         setWindowTitle(GetText("1300"));
         for (QMenu* menu : {mnuFile, mnuEdit}) menu->setTitle(MenuCaptionOr(menu->objectName()));
-        for (QAction* item :
-             {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePreviewClose, mnuFilePrint, mnuFileQuit, mnuEditCopy})
+        for (QAction* item : {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePreviewClose, mnuFilePrint,
+                              mnuFileQuit, mnuEditCopy})
             item->setText(MenuCaptionOr(item->objectName()));
         const EventColumns::TextSource texts = EventColumns::StoreTexts();
         lists_.Ack().setTitles(EventColumns::Titles(EventColumns::AckTitles, texts));
@@ -249,15 +249,16 @@ void wAlerion::cmdAck_Click() {
 void wAlerion::chkBell_Click() {
     TrappedCall("wAlerion.chkBell_Click", [&] {
         // Grey only until first used: from then on ticked or not.
-        bell_.setValue(chkBell->checkState() == Qt::Checked ? AlarmBell::State::Ticked : AlarmBell::State::Unticked);
+        bell_.setValue(chkBell->checkState() == Qt::Checked ? AlarmBell::State::Ticked
+                                                            : AlarmBell::State::Unticked);
         showBell();
     });
 }
 
 void wAlerion::mnuFileOpen_Click() {
     TrappedCall("wAlerion.mnuFileOpen_Click", [&] {
-        const QString path =
-            GetFileName(GetText("32"), false, QString(), HistoFilesSettings::ReadDirectory(), GetText("23"), 2);
+        const QString path = GetFileName(GetText("32"), false, QString(), HistoFilesSettings::ReadDirectory(),
+                                         GetText("23"), 2);
         if (path.isEmpty())
             return;
         panes->setCurrentWidget(lvwHisto);

@@ -36,8 +36,8 @@ class wCommError;
 // report (PrintHistoClass) in a preview control (Prvw) in the list's place, built off the window's
 // thread, and File/Print prints it after the printer page of the print settings.
 //
-// The poll cycle (PollCycle.h) runs on a worker thread (UnitWorker.h), under the link's claim: the window's thread
-// only starts a tick and, when it ends, updates the lists, the bell and the warnings. tmrPoll is off
+// The poll cycle (PollCycle.h) runs on a worker thread (UnitWorker.h), under the link's claim: the window's
+// thread only starts a tick and, when it ends, updates the lists, the bell and the warnings. tmrPoll is off
 // while a tick runs, so ticks never overlap, and the next one comes 1000 ms after the last ended.
 // The acknowledgement runs on the same worker, after the tick in progress.
 //
@@ -155,6 +155,6 @@ private:
     bool closing_ = false;
     bool closeAccepted_ = false;
     bool unloaded_ = false;
-    int separTwips_ = 0;         // where the splitter stands ("Separ")
-    bool separPlaced_ = false;   // ... once the splitter has its first height
+    int separTwips_ = 0;        // where the splitter stands ("Separ")
+    bool separPlaced_ = false;  // ... once the splitter has its first height
 };

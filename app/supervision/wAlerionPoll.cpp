@@ -10,8 +10,8 @@
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "MainWindowHost.h"
-#include "UnitWorker.h"
 #include "TavoComCtrl.h"
+#include "UnitWorker.h"
 #include "UserMessage.h"
 #include "wAlerion.h"
 #include "wCommError.h"
@@ -20,8 +20,9 @@ namespace {
 
 // The pictures "BellOn" and "BellOff" (imlPictures).
 QPixmap bellPicture(const QStyle* style, bool silenced) {
-    const QIcon icon = silenced ? QIcon::fromTheme("audio-volume-muted", style->standardIcon(QStyle::SP_MediaVolumeMuted))
-                                : QIcon::fromTheme("audio-volume-high", style->standardIcon(QStyle::SP_MediaVolume));
+    const QIcon icon =
+        silenced ? QIcon::fromTheme("audio-volume-muted", style->standardIcon(QStyle::SP_MediaVolumeMuted))
+                 : QIcon::fromTheme("audio-volume-high", style->standardIcon(QStyle::SP_MediaVolume));
     return icon.pixmap(32, 32);
 }
 
@@ -54,7 +55,8 @@ void wAlerion::tmrPoll_Timer() {
         if (closing_)
             return;
         PollCycle* cycle = cycle_.get();
-        worker_->Post([cycle] { return cycle->Tick(); }, [this](const TickResult& result) { tickEnded(result); });
+        worker_->Post([cycle] { return cycle->Tick(); },
+                      [this](const TickResult& result) { tickEnded(result); });
     });
 }
 

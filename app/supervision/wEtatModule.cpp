@@ -122,7 +122,8 @@ void wEtatModule::buildControls() {
     for (int item = 1; item <= ModuleStatus::kForcingItems; ++item) {
         mnuModuleActiVoie[item] = mnuModulePopup->addAction(QString());
         mnuModuleActiVoie[item]->setObjectName(QString("mnuModuleActiVoie_%1").arg(item));
-        connect(mnuModuleActiVoie[item], &QAction::triggered, this, [this, item] { mnuModuleActiVoie_Click(item); });
+        connect(mnuModuleActiVoie[item], &QAction::triggered, this,
+                [this, item] { mnuModuleActiVoie_Click(item); });
     }
     mnuModuleSep = mnuModulePopup->addSeparator();
     mnuModuleSep->setObjectName("mnuModuleSep");
@@ -215,8 +216,9 @@ void wEtatModule::startDetection(int module) {
     TavoComCtrl* link = &session_.Link();
     const int16_t unit = session_.UnitValue();
     const uint64_t selection = status_.Selection();
-    worker_.Post([link, unit, module, selection] { return ModuleStatus::Detect(*link, unit, module, selection); },
-                 [this](const ModuleStatus::Detection& d) { detected(d); });
+    worker_.Post(
+        [link, unit, module, selection] { return ModuleStatus::Detect(*link, unit, module, selection); },
+        [this](const ModuleStatus::Detection& d) { detected(d); });
 }
 
 void wEtatModule::detected(const ModuleStatus::Detection& detection) {
@@ -253,7 +255,8 @@ void wEtatModule::MiseEnFormeModule(int type) {
                                      ? ModuleStatus::ChannelCaption(session_.Configuration(), module, channel)
                                      : QString());
     }
-    for (int i = 1; i <= 6; ++i) cmdBoutons[i]->setEnabled(ModuleStatus::ButtonsEnabled(status_.ListIndex(), type));
+    for (int i = 1; i <= 6; ++i)
+        cmdBoutons[i]->setEnabled(ModuleStatus::ButtonsEnabled(status_.ListIndex(), type));
     paintLamps();
 }
 
@@ -324,7 +327,8 @@ void wEtatModule::cmdBoutons_Click(int index) {
         TavoComCtrl* link = &session_.Link();
         const int16_t unit = session_.UnitValue();
         const int module = status_.Module();
-        worker_.Post([link, unit, index, module] { return ModuleStatus::SendButtonCommand(*link, unit, index, module); },
+        worker_.Post([link, unit, index,
+                      module] { return ModuleStatus::SendButtonCommand(*link, unit, index, module); },
                      [this](int32_t result) { commandDone(result); });
     });
 }
@@ -341,7 +345,8 @@ void wEtatModule::lblVoyant_MouseDown(int lamp) {
         if (lamp < 0 || lamp >= ModuleStatus::kLamps || closing_)
             return;
         mnuModuleSep->setVisible(false);
-        for (int item = 1; item <= ModuleStatus::kForcingItems; ++item) mnuModuleActiVoie[item]->setVisible(false);
+        for (int item = 1; item <= ModuleStatus::kForcingItems; ++item)
+            mnuModuleActiVoie[item]->setVisible(false);
         popupChannel_ = lblVoyant[lamp]->property("channel").toInt();
         const std::vector<int> items = ModuleStatus::ForcingItems(status_.Type(), popupChannel_);
         for (int item : items) mnuModuleActiVoie[item]->setVisible(true);

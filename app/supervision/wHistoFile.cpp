@@ -2,7 +2,6 @@
 #include "wHistoFile.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,6 +11,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "AlerionSettings.h"
 #include "BackgroundReport.h"
@@ -25,18 +25,18 @@
 #include "MainWindowHost.h"
 #include "MessageBoxes.h"
 #include "Nationality.h"
-#include "UnitHistoryCommands.h"
 #include "Preview21.h"
 #include "PreviewDocument.h"
-#include "wUnitCheck.h"
 #include "SortList.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
+#include "UnitHistoryCommands.h"
 #include "UnitWorker.h"
 #include "VigilMemClass.h"
 #include "WindowControls.h"
 #include "wConfigImp.h"
 #include "wHistoProgress.h"
+#include "wUnitCheck.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ wHistoFile::wHistoFile(TavoSession& session, MainWindowHost& host, Mode mode, QW
     setAttribute(Qt::WA_DeleteOnClose);
     liveViewers().push_back(this);
     buildMenus();
-    lvwHisto = EventListView::New(this, "lvwHisto", 1330, &histo_, [this](int column) { lvwHisto_ColumnClick(column); });
+    lvwHisto = EventListView::New(this, "lvwHisto", 1330, &histo_,
+                                  [this](int column) { lvwHisto_ColumnClick(column); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -280,7 +281,8 @@ void wHistoFile::finishClose() {
 // shown; none of the list's commands while a job runs.
 void wHistoFile::mnuFile_Opening() {
     const bool list = !Busy() && !PreviewShown();
-    for (QAction* item : {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePrintSetup}) item->setEnabled(list);
+    for (QAction* item : {mnuFileOpen, mnuFileClose, mnuFilePreview, mnuFilePrintSetup})
+        item->setEnabled(list);
     mnuFilePreviewClose->setEnabled(PreviewShown());
     mnuFilePrint->setEnabled(!Busy());
     mnuFileSaveAs->setEnabled(!Busy() && !incomplete_);
@@ -292,7 +294,8 @@ void wHistoFile::mnuHistVigil_Opening() {
     for (QAction* item : {mnuHistVigilRead, mnuHistVigilClear}) item->setEnabled(!Busy() && !PreviewShown());
     mnuHistVigilPrintBus->setEnabled(!Busy());
     mnuHistVigilSave->setEnabled(!Busy() && !incomplete_);
-    for (QAction* item : {mnuHistVigilPreview, mnuHistVigilPrintSetup}) item->setEnabled(!Busy() && !PreviewShown());
+    for (QAction* item : {mnuHistVigilPreview, mnuHistVigilPrintSetup})
+        item->setEnabled(!Busy() && !PreviewShown());
     mnuHistVigilPreviewClose->setEnabled(PreviewShown());
     mnuHistVigilPrint->setEnabled(!Busy());
 }
@@ -409,7 +412,8 @@ void wHistoFile::mnuFileSaveAs_Click() {
             MsgBox(incompleteText_, MsgIcon::Exclamation);
             return;
         }
-        const QString path = GetFileName(GetText("32"), true, windowTitle(), histoDirectory_, GetText("24"), 2);
+        const QString path =
+            GetFileName(GetText("32"), true, windowTitle(), histoDirectory_, GetText("24"), 2);
         if (path.isEmpty())
             return;
         SaveAs(path);
@@ -462,7 +466,8 @@ void wHistoFile::lvwHisto_ColumnClick(int column) {
         const EventTableModel* list = &histo_;
         const quint64 version = listVersion_;
         post(
-            "wHistoFile.lvwHisto_ColumnClick", [list, choice] { return list->SortedRows(choice.column, choice.order); },
+            "wHistoFile.lvwHisto_ColumnClick",
+            [list, choice] { return list->SortedRows(choice.column, choice.order); },
             [this, version, choice](const std::vector<int>& rows) {
                 if (version == listVersion_)
                     histo_.ApplySort(rows, choice.column, choice.order);
@@ -510,7 +515,8 @@ void wHistoFile::unitAnswered(const UnitAnswer& answer) {
     count_.clear();
     showCount();
 
-    UnitHistoryReader reader(session_.Link(), session_.UnitValue(), mclsConf_.get(), EventColumns::StoreTexts());
+    UnitHistoryReader reader(session_.Link(), session_.UnitValue(), mclsConf_.get(),
+                             EventColumns::StoreTexts());
     wHistoProgress progress(reader, this);
     progress.Worker = worker_.get();
     progress.exec();
@@ -571,7 +577,8 @@ void wHistoFile::mnuHistVigilClear_Click() {
             return;
         if (VerifVigil && !VerifVigil("1"))
             return;
-        if (MsgBox(GetText("1393"), MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Cancel) != MsgAnswer::Ok)
+        if (MsgBox(GetText("1393"), MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Cancel) !=
+            MsgAnswer::Ok)
             return;
         // Waited for, so that the reading that follows sees what the unit holds after the erase.
         sendCommand("wHistoFile.mnuHistVigilClear_Click", EraseUnitHistory, [this] { startUnitRead(); });
@@ -588,7 +595,8 @@ void wHistoFile::mnuHistVigilPrintBus_Click() {
     });
 }
 
-void wHistoFile::sendCommand(const QString& where, UnitHistoryCommand command, std::function<void()> accepted) {
+void wHistoFile::sendCommand(const QString& where, UnitHistoryCommand command,
+                             std::function<void()> accepted) {
     TavoComCtrl* link = &session_.Link();
     const int16_t unit = session_.UnitValue();
     post(

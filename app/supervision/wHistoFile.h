@@ -190,7 +190,7 @@ private:
     QString count_;            // what "NbrEvents" shows for this window
     quint64 listVersion_ = 0;  // changes whenever the list's lines are replaced
     bool incomplete_ = false;
-    QString incompleteText_;   // "only k of the n events were read..."
+    QString incompleteText_;  // "only k of the n events were read..."
     bool closing_ = false;
     bool closeAccepted_ = false;
     bool unloaded_ = false;

@@ -42,15 +42,15 @@ QColor wListeModules::ColourOf(const QLabel* label) {
 }
 
 wListeModules::wListeModules(TavoSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      session_(session) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session) {
     setObjectName("wListeModules");
     setProperty("tag", 1700);
     setModal(true);
     buildControls();
     TrappedCall("wListeModules.Form_Load", [&] {
         Nationality();
-        for (int m = 1; m <= ModuleStatus::kModules; ++m) lblNumero[m]->setText(QString("%1").arg(m, 2, 10, QChar('0')));
+        for (int m = 1; m <= ModuleStatus::kModules; ++m)
+            lblNumero[m]->setText(QString("%1").arg(m, 2, 10, QChar('0')));
         stopRequest_ = false;
         closeRequest_ = false;
     });
@@ -156,20 +156,25 @@ void wListeModules::startScan() {
     // and the scan's end comes after them.
     ModuleScan::Observer observer;
     observer.configured = [this](const ModuleStatus::ConfiguredTypes& types) {
-        QMetaObject::invokeMethod(this, [this, types] { configuredTypesRead(types); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, types] { configuredTypesRead(types); }, Qt::QueuedConnection);
     };
     observer.detecting = [this](int module) {
-        QMetaObject::invokeMethod(this, [this, module] { detecting(module); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, module] { detecting(module); }, Qt::QueuedConnection);
     };
     observer.detected = [this](const ModuleStatus::Detection& d) {
-        QMetaObject::invokeMethod(this, [this, d] { detected(d); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, d] { detected(d); }, Qt::QueuedConnection);
     };
-    worker_.Post([link, unit, observer, this] { return ModuleScan::Run(*link, unit, observer, stopRequest_); },
-                 [this](const ModuleScan::Outcome& outcome) { scanEnded(outcome); });
+    worker_.Post(
+        [link, unit, observer, this] { return ModuleScan::Run(*link, unit, observer, stopRequest_); },
+        [this](const ModuleScan::Outcome& outcome) { scanEnded(outcome); });
 }
 
 void wListeModules::configuredTypesRead(const ModuleStatus::ConfiguredTypes& types) {
-    for (int m = 1; m <= ModuleStatus::kModules; ++m) lblConfig[m]->setText(ModuleTypeName(types.types[m - 1]));
+    for (int m = 1; m <= ModuleStatus::kModules; ++m)
+        lblConfig[m]->setText(ModuleTypeName(types.types[m - 1]));
 }
 
 void wListeModules::detecting(int module) {

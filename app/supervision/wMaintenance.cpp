@@ -202,8 +202,8 @@ void wMaintenance::versionRead(const Maintenance::VersionReading& reading) {
     if (closingAfterExchange() || reading.result != eCommErrNone)
         return;
     lblVersion[0]->setText(Maintenance::VersionText(reading.version));
-    lblVersion[1]->setText(reading.date.isValid() ? QDateTime(reading.date, QTime(0, 0)).toString(displayFormat())
-                                                  : QString());
+    lblVersion[1]->setText(
+        reading.date.isValid() ? QDateTime(reading.date, QTime(0, 0)).toString(displayFormat()) : QString());
 }
 
 ClockFields wMaintenance::Fields() const {
@@ -240,7 +240,8 @@ void wMaintenance::cmdBoutons_Click(int index) {
                 break;
             case 5:
             case 6:
-                sendCommand([link, unit, on = index == 6] { return Maintenance::SetBusPolling(*link, unit, on); });
+                sendCommand(
+                    [link, unit, on = index == 6] { return Maintenance::SetBusPolling(*link, unit, on); });
                 break;
             default:
                 break;

@@ -8,8 +8,8 @@
 #include "CliRun.h"
 #include "CommFunctions.h"
 #include "FakeVigilUnit.h"
-#include "ScriptedSerialPort.h"
 #include "ScopedTimeZone.h"
+#include "ScriptedSerialPort.h"
 #include "TavoComCtrl.h"
 
 namespace {

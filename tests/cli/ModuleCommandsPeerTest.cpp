@@ -13,7 +13,8 @@ namespace {
 class ModuleCommandsOnSimulator : public ::testing::Test {
 protected:
     ModuleCommandsOnSimulator() : sim(options()), device_(QString::fromStdString(sim.StartPty())) {
-        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        previousSleep_ =
+            SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     }
     ~ModuleCommandsOnSimulator() override {
         SetCommandSleep(previousSleep_);
@@ -90,8 +91,8 @@ TEST_F(ModuleCommandsOnSimulator, ScanOfTheDemoSite) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 64);
-    const QStringList expected = {"1 KT410 KT410", "2 KT610 KT610", "3 6I6O 6I6O", "4 12I -----",
-                                  "5 12O 12O",     "6 24I 24I",     "7 24O 6I6O",  "8 IO IO",
+    const QStringList expected = {"1 KT410 KT410", "2 KT610 KT610", "3 6I6O 6I6O",    "4 12I -----",
+                                  "5 12O 12O",     "6 24I 24I",     "7 24O 6I6O",     "8 IO IO",
                                   "9 KTxxx KTxxx", "10 12I 12I",    "11 ----- -----", "12 24I 24I"};
     EXPECT_EQ(lines.mid(0, 12), expected);
     EXPECT_EQ(lines[14], "15 KT410 KT410");

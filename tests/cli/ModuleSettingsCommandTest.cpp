@@ -13,7 +13,8 @@ namespace {
 class ModuleSettingsCli : public ::testing::Test {
 protected:
     ModuleSettingsCli() : device_(QString::fromStdString(sim.StartPty())) {
-        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        previousSleep_ =
+            SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     }
     ~ModuleSettingsCli() override {
         SetCommandSleep(previousSleep_);
@@ -21,7 +22,8 @@ protected:
     }
 
     CliRun run(const QStringList& args) {
-        return RunCli(QStringList{"--device", device_, "--timeout", "250", "--retries", "1", "module-settings"} + args);
+        return RunCli(
+            QStringList{"--device", device_, "--timeout", "250", "--retries", "1", "module-settings"} + args);
     }
     std::vector<int> commandCodes() const {
         std::vector<int> codes;
@@ -83,10 +85,10 @@ TEST_F(ModuleSettingsCli, RefusalsChangeNothing) {
         {{"1", "--ack", "2"}, 64},
         {{"1", "--slave"}, 64},
         {{"1", "--slave", "3", "--slave", "4"}, 64},
-        {{"3"}, 65},                   // no module there
-        {{"5"}, 65},                   // a module without communication settings
-        {{"2", "--ack", "1"}, 65},     // a KT610 has no acknowledgement option
-        {{"1", "--slave", "2"}, 65},   // the KT610 answers at 2
+        {{"3"}, 65},                  // no module there
+        {{"5"}, 65},                  // a module without communication settings
+        {{"2", "--ack", "1"}, 65},    // a KT610 has no acknowledgement option
+        {{"1", "--slave", "2"}, 65},  // the KT610 answers at 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,6 +1,5 @@
 // tavo-cli monitor against the simulated unit: in-process runs, and the program stopped by a signal.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QDir>
@@ -13,8 +12,11 @@
 
 namespace {
 
-const QString kAlarm = "05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\tChaufferie - Pression basse circuit primaire";
-const QString kAlarm2 = "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tChaufferie - Temp\u00e9rature \u00e9lev\u00e9e chaudi\u00e8re 1";
+const QString kAlarm =
+    "05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\tChaufferie - Pression basse circuit primaire";
+const QString kAlarm2 =
+    "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tChaufferie - Temp\u00e9rature \u00e9lev\u00e9e "
+    "chaudi\u00e8re 1";
 
 VigilSimulator::Options demoUnit() {
     VigilSimulator::Options o;
@@ -151,8 +153,8 @@ TEST_F(MonitorCommand, AUnitThatStopsAnsweringIsToldOnceAndPollingGoesOn) {
 }
 
 TEST_F(MonitorCommand, BadArgumentsAreUsageErrors) {
-    for (const QStringList& args : {QStringList{"--ticks", "0"}, QStringList{"--period", "3"}, QStringList{"--ticks"},
-                                     QStringList{"extra"}}) {
+    for (const QStringList& args : {QStringList{"--ticks", "0"}, QStringList{"--period", "3"},
+                                    QStringList{"--ticks"}, QStringList{"extra"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, 64) << args.join(' ').toStdString();
     }

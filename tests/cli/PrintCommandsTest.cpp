@@ -44,7 +44,9 @@ protected:
     QString historyFile(int count) {
         QString text = "Date and time\tModule type\tModule\tChannel\tEvent\tScribe text\r\n";
         for (int i = 0; i < count; ++i)
-            text += QString("05/03/2008 14:%1:15\tKT410\t01\t%2\tAlarm\tChaufferie - Temp\u00e9rature \u00e9lev\u00e9e %3\r\n")
+            text += QString(
+                        "05/03/2008 14:%1:15\tKT410\t01\t%2\tAlarm\tChaufferie - Temp\u00e9rature "
+                        "\u00e9lev\u00e9e %3\r\n")
                         .arg(i % 60, 2, 10, QChar('0'))
                         .arg(i % 24 + 1, 2, 10, QChar('0'))
                         .arg(i);
@@ -152,8 +154,9 @@ TEST_F(PrintCommands, ABadPrintSettingExits78AndWritesNothing) {
         const char* value;
         bool history;
     };
-    for (const Case c : {Case{"Orientation", "landscape", false}, Case{"MarginV", "wide", false},
-                         Case{"FontSize", "40", true}, Case{"MarginT", "250", false}, Case{"HistoWidth3", "x", true}}) {
+    for (const Case c :
+         {Case{"Orientation", "landscape", false}, Case{"MarginV", "wide", false},
+          Case{"FontSize", "40", true}, Case{"MarginT", "250", false}, Case{"HistoWidth3", "x", true}}) {
         QTemporaryDir fresh;
         for (const char* name : {"tavo1.dat", "tavo2.dat"})
             ASSERT_TRUE(QFile::copy(QString(DELIVERED_DATA_DIR) + "/" + name, fresh.filePath(name)));
@@ -179,13 +182,13 @@ TEST_F(PrintCommands, FilesThatCannotBeReadOrWrittenAndBadArguments) {
         int status;
     };
     const QString notConfig = historyFile(1);
-    for (const Case& c : {Case{{"print-config", file("missing.cfg"), "--pdf", file("kept.pdf")}, 66},
-                          Case{{"print-config", notConfig, "--pdf", file("kept.pdf")}, 65},
-                          Case{{"print-history", file("missing.his"), "--pdf", file("kept.pdf")}, 66},
-                          Case{{"print-config", TAVO_DEMO_CONFIG, "--pdf", file("no/such/folder/out.pdf")}, 73},
-                          Case{{"print-config", TAVO_DEMO_CONFIG}, 64},
-                          Case{{"print-history", "--pdf", file("x.pdf")}, 64},
-                          Case{{"printers", "extra"}, 64}}) {
+    for (const Case& c :
+         {Case{{"print-config", file("missing.cfg"), "--pdf", file("kept.pdf")}, 66},
+          Case{{"print-config", notConfig, "--pdf", file("kept.pdf")}, 65},
+          Case{{"print-history", file("missing.his"), "--pdf", file("kept.pdf")}, 66},
+          Case{{"print-config", TAVO_DEMO_CONFIG, "--pdf", file("no/such/folder/out.pdf")}, 73},
+          Case{{"print-config", TAVO_DEMO_CONFIG}, 64}, Case{{"print-history", "--pdf", file("x.pdf")}, 64},
+          Case{{"printers", "extra"}, 64}}) {
         const CliRun r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
     }

@@ -1,7 +1,6 @@
-#include "SettingsCommand.h"
-
 #include <gtest/gtest.h>
 
+#include "SettingsCommand.h"
 #include "StoresFixture.h"
 #include "TavoCli.h"
 
@@ -149,7 +148,8 @@ TEST_F(SettingsCommand, LogoRules) {
 TEST_F(SettingsCommand, MissingDatabaseIsAnIoError) {
     ASSERT_TRUE(QFile::remove(DataFile("tavo2.dat")));
     EXPECT_EQ(Run({"get", "20"}), 74);
-    EXPECT_TRUE(err_.startsWith("tavo-cli settings: cannot open the settings database")) << err_.toStdString();
+    EXPECT_TRUE(err_.startsWith("tavo-cli settings: cannot open the settings database"))
+        << err_.toStdString();
     EXPECT_EQ(err_.count('\n'), 1);
     EXPECT_EQ(Run({"set-password", "factory"}, "x\n"), 74);
     EXPECT_EQ(fatalCalls_, 0);
@@ -164,7 +164,8 @@ TEST_F(SettingsCommand, AZeroByteDatabaseIsAnIoErrorNotAnEmptyPassword) {
     for (const QStringList& args : {QStringList{"get", "10"}, QStringList{"get", "20"}}) {
         EXPECT_EQ(Run(args), 74) << args.join(' ').toStdString();
         EXPECT_TRUE(out_.isEmpty()) << out_.toStdString();
-        EXPECT_TRUE(err_.startsWith("tavo-cli settings: cannot open the settings database")) << err_.toStdString();
+        EXPECT_TRUE(err_.startsWith("tavo-cli settings: cannot open the settings database"))
+            << err_.toStdString();
         EXPECT_EQ(err_.count('\n'), 1);
     }
     EXPECT_EQ(Run({"set-password", "factory"}, "x\n"), 74);
@@ -185,7 +186,8 @@ TEST_F(SettingsCommand, RunsInsideTavoCliOnItsDataDirectory) {
     QTextStream out(&outText);
     QTextStream err(&errText);
     QTextStream in(&inText, QIODevice::ReadOnly);
-    EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "set-password", "transmission"}, out, err, in), 0)
+    EXPECT_EQ(
+        RunTavoCli({"--data-dir", dir_.path(), "settings", "set-password", "transmission"}, out, err, in), 0)
         << errText.toStdString();
     EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "get", "13"}, out, err, in), 0);
     EXPECT_EQ(RunTavoCli({"--data-dir", dir_.path(), "settings", "get", "30"}, out, err, in), 0);

@@ -14,8 +14,11 @@
 
 namespace {
 
-const QString kAlarm = "05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\tChaufferie - Pression basse circuit primaire";
-const QString kAlarm2 = "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tChaufferie - Temp\u00e9rature \u00e9lev\u00e9e chaudi\u00e8re 1";
+const QString kAlarm =
+    "05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\tChaufferie - Pression basse circuit primaire";
+const QString kAlarm2 =
+    "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tChaufferie - Temp\u00e9rature \u00e9lev\u00e9e "
+    "chaudi\u00e8re 1";
 const QString kAlarmUnlabelled = "05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\t";
 
 VigilSimulator::Options unitWith(const std::string& configFile) {
@@ -48,8 +51,8 @@ protected:
     ~UnitHistoryCommand() override { sim.Stop(); }
 
     CliRun run(const QStringList& args) {
-        return RunCli(QStringList{"--device", device_, "--data-dir", data.path(), "--timeout", "200", "--retries",
-                                  "1", "unit-history"} +
+        return RunCli(QStringList{"--device", device_, "--data-dir", data.path(), "--timeout", "200",
+                                  "--retries", "1", "unit-history"} +
                       args);
     }
     QString file(const QString& name) const { return data.filePath(name); }
@@ -63,7 +66,8 @@ protected:
     }
     size_t eventBufferReads() const {
         size_t reads = 0;
-        for (const SimRequest& r : sim.Requests()) reads += r.function == 3 && r.address >= 256 && r.address < 512;
+        for (const SimRequest& r : sim.Requests())
+            reads += r.function == 3 && r.address >= 256 && r.address < 512;
         return reads;
     }
 
@@ -82,7 +86,8 @@ TEST_F(UnitHistoryCommand, PrintsTheStoredEventsLabelledFromTheUnitsConfiguratio
     EXPECT_EQ(r.out, kAlarm + "\n" + kAlarm2 + "\n");
     for (int code : commandCodes()) EXPECT_NE(code, 34) << "the events are not acknowledged";
     ASSERT_EQ(sim.Events().size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(sim.Events()[i].transferFlag, before[i].transferFlag);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(sim.Events()[i].transferFlag, before[i].transferFlag);
 
     // A second run prints the same: nothing was taken from the unit.
     const CliRun again = run({});
@@ -110,7 +115,8 @@ TEST_F(UnitHistoryCommand, AFileGetsTheLinesPrintedInTheHistoryFileFormat) {
     ASSERT_FALSE(read.failure);
     ASSERT_EQ(read.lines.size(), 45u);
     EXPECT_EQ(printed(read.lines), shown.out);
-    EXPECT_EQ(QDir(data.path()).entryList({"*.tmp", ".*.tmp", "*~"}, QDir::Files | QDir::Hidden), QStringList())
+    EXPECT_EQ(QDir(data.path()).entryList({"*.tmp", ".*.tmp", "*~"}, QDir::Files | QDir::Hidden),
+              QStringList())
         << "no temporary file left";
 }
 
@@ -131,7 +137,8 @@ TEST_F(UnitHistoryCommand, AReadThatStopsOnTheSecondBlockPrintsAndWritesNothing)
         QStringList args;
         QString path;  // the file named, empty when printing
     };
-    const Case cases[] = {{{}, {}}, {{file("new.his")}, file("new.his")}, {{file("kept.his")}, file("kept.his")}};
+    const Case cases[] = {
+        {{}, {}}, {{file("new.his")}, file("new.his")}, {{file("kept.his")}, file("kept.his")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CliRun r = run(c.args);
@@ -180,7 +187,8 @@ TEST_F(UnitHistoryOnABlankUnit, TheScribeTextsComeFromTheConfigurationGiven) {
 }
 
 TEST_F(UnitHistoryOnABlankUnit, ABadCommandLineIsAUsageError) {
-    for (const QStringList& args : {QStringList{"a.his", "b.his"}, QStringList{"--bogus"}, QStringList{"--config"}}) {
+    for (const QStringList& args :
+         {QStringList{"a.his", "b.his"}, QStringList{"--bogus"}, QStringList{"--config"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, 64) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "");

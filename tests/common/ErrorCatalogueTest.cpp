@@ -27,7 +27,8 @@ TEST(ErrorCatalogue, ConstantsAndDescriptionsComeFromTheSameRow) {
         {ErrNo::Overflow, 6, "Overflow"},
         {ErrNo::DbItemNotFound, 3265, "Item not found in this collection."},
         {ErrNo::PortBusy, 8010, "The hardware is not available (locked by another device)"},
-        {ErrNo::SortedSetAt, 1041, "L'écriture à une position donnée dans un tableau trié n'est pas autorisée."},
+        {ErrNo::SortedSetAt, 1041,
+         "L'écriture à une position donnée dans un tableau trié n'est pas autorisée."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.constant, c.number);

@@ -1,8 +1,8 @@
-#include "ModbusCrc.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "ModbusCrc.h"
 
 TEST(ModbusCrc, CheckValueOfTheNineDigits) {
     const std::string digits = "123456789";
@@ -16,4 +16,6 @@ TEST(ModbusCrc, ReadRequestOfTwoRegistersEndsWith95CB) {
     EXPECT_EQ(crc >> 8, 0xCB);
 }
 
-TEST(ModbusCrc, EmptyInputKeepsTheInitialValue) { EXPECT_EQ(ModbusCrc16(nullptr, 0), 0xFFFF); }
+TEST(ModbusCrc, EmptyInputKeepsTheInitialValue) {
+    EXPECT_EQ(ModbusCrc16(nullptr, 0), 0xFFFF);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,8 +9,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "CliRun.h"
@@ -169,15 +168,15 @@ TEST_F(ConfigCommands, AWriteThatFailsHalfWaySaysTheUnitIsPartlyConfigured) {
     VigilSimulator sim;
     const QString device = QString::fromStdString(sim.StartPty());
     sim.SetFault("silent,address=0x100D");
-    const CliRun r = RunCli({"--device", device, "--timeout", "100", "--retries", "1", "write-config",
-                             TAVO_DEMO_CONFIG});
+    const CliRun r =
+        RunCli({"--device", device, "--timeout", "100", "--retries", "1", "write-config", TAVO_DEMO_CONFIG});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("the unit is now only partly configured")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("run write-config again")) << r.err.toStdString();
     sim.ClearFaults();
     sim.SetFault("silent,count=1,address=1");  // the status read: the unit is not touched
-    const CliRun untouched = RunCli({"--device", device, "--timeout", "100", "--retries", "1", "write-config",
-                                     TAVO_DEMO_CONFIG});
+    const CliRun untouched =
+        RunCli({"--device", device, "--timeout", "100", "--retries", "1", "write-config", TAVO_DEMO_CONFIG});
     EXPECT_EQ(untouched.status, 1);
     EXPECT_FALSE(untouched.err.contains("partly")) << untouched.err.toStdString();
     sim.Stop();

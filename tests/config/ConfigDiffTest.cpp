@@ -31,12 +31,9 @@ TEST(ConfigDiff, EachDifferenceIsNamedAsTheDumpNamesItInTheDumpsOrder) {
         const char* section;
     };
     const Expected expected[] = {
-        {"VitesseModbusM", "9600", "19200", "settings"},
-        {"ImpCodeChgt", "\"\"", "\"1B 45\"", "printer"},
-        {"TexteStandard[3]", "\"\"", "\"Porte\"", "texts"},
-        {"ModuleType[5]", "0", "2", "modules"},
-        {"VoieConfig[5][3]", "0", "4", "channels"},
-        {"ScribTexte[12]", "\"\"", "\"Café\"", "texts"},
+        {"VitesseModbusM", "9600", "19200", "settings"},    {"ImpCodeChgt", "\"\"", "\"1B 45\"", "printer"},
+        {"TexteStandard[3]", "\"\"", "\"Porte\"", "texts"}, {"ModuleType[5]", "0", "2", "modules"},
+        {"VoieConfig[5][3]", "0", "4", "channels"},         {"ScribTexte[12]", "\"\"", "\"Café\"", "texts"},
         {"MiroirModule[0][1][2]", "0", "7", "mirrors"},
     };
     ASSERT_EQ(d.size(), std::size(expected));

@@ -1,8 +1,7 @@
 // The check of a whole image before a write: every value sent, every index used.
-#include "ImageCheck.h"
-
 #include <gtest/gtest.h>
 
+#include "ImageCheck.h"
 #include "MaximalConfig.h"
 #include "RawImage.h"
 #include "VigilMemLayout.h"

@@ -21,7 +21,7 @@ constexpr int kTimeOutMs = 60;
 // 15 ms after the time-out and 45 ms before the guard time (60 ms of quiet) would have run out: a late
 // reply the guard time is there to catch, with room for a busy machine.
 constexpr int kLateMs = 75;
-constexpr const char* kShare = "3";   // percent of the requests hit by each fault
+constexpr const char* kShare = "3";  // percent of the requests hit by each fault
 constexpr int kFirstSeed = 1000;
 
 QByteArray fileBytes(const QString& path) {
@@ -55,12 +55,14 @@ TEST(TransferIntegrity, AReadOnABadLineIsRightOrFailsLeavingTheFileUntouched) {
         sim.ClearFaults();
         sim.ClearRequests();
         sim.SetPolling(true);
-        sim.AddFault(SimFault::Parse(QString("late:%1,share=%2,seed=%3").arg(kLateMs).arg(kShare).arg(seed).toStdString()));
-        sim.AddFault(SimFault::Parse(QString("flip,share=%1,seed=%2").arg(kShare).arg(seed + 50000).toStdString()));
+        sim.AddFault(SimFault::Parse(
+            QString("late:%1,share=%2,seed=%3").arg(kLateMs).arg(kShare).arg(seed).toStdString()));
+        sim.AddFault(
+            SimFault::Parse(QString("flip,share=%1,seed=%2").arg(kShare).arg(seed + 50000).toStdString()));
         writeFile(out, sentinel);
 
-        const CliRun r = RunCli({"--device", device, "--timeout", QString::number(kTimeOutMs), "--retries", "2",
-                                 "read-config", out});
+        const CliRun r = RunCli({"--device", device, "--timeout", QString::number(kTimeOutMs), "--retries",
+                                 "2", "read-config", out});
         const QByteArray got = fileBytes(out);
         if (r.status == 0 && got == unitFile) {
             ++matched;
@@ -69,7 +71,8 @@ TEST(TransferIntegrity, AReadOnABadLineIsRightOrFailsLeavingTheFileUntouched) {
         } else {
             ++wrong;
             ADD_FAILURE() << "seed " << seed << ": exit " << r.status << ", "
-                          << (got == sentinel ? "file untouched" : "file changed") << ": " << r.err.toStdString();
+                          << (got == sentinel ? "file untouched" : "file changed") << ": "
+                          << r.err.toStdString();
         }
         EXPECT_TRUE(sim.Polling()) << "seed " << seed << ": module polling left off";
         for (const SimRequest& req : sim.Requests()) {

@@ -1,6 +1,6 @@
-#include "CodePage.h"
-
 #include <gtest/gtest.h>
+
+#include "CodePage.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ QByteArray bytes(std::initializer_list<int> codes) {
 
 TEST(CodePage, KnownCharacters) {
     EXPECT_EQ(AnsiToOem(bytes({0xE9})), bytes({0x82}));  // é
-    EXPECT_EQ(OemToAnsi(bytes({0xB3})), "|");             // box-drawing vertical line
+    EXPECT_EQ(OemToAnsi(bytes({0xB3})), "|");            // box-drawing vertical line
     EXPECT_EQ(OemToAnsi(bytes({0x82})), bytes({0xE9}));
-    EXPECT_EQ(AnsiToOem(bytes({0x80})), bytes({0xEE}));   // euro sign has a look-alike
+    EXPECT_EQ(AnsiToOem(bytes({0x80})), bytes({0xEE}));  // euro sign has a look-alike
     EXPECT_EQ(AnsiToOem(bytes({0xFF})), bytes({0x79}));
     EXPECT_EQ(OemToAnsi(bytes({0xFF})), bytes({0xA0}));
 }
@@ -27,7 +27,8 @@ TEST(CodePage, AsciiPassesUnchangedBothWays) {
 }
 
 TEST(CodePage, FrenchAccentsSurviveTheRoundTrip) {
-    const QByteArray pc = UnicodeToCp1252(QString::fromUtf8("Défaut pompe à eau çà et là, Ç É è ê ë ï î ô ù û ü"));
+    const QByteArray pc =
+        UnicodeToCp1252(QString::fromUtf8("Défaut pompe à eau çà et là, Ç É è ê ë ï î ô ù û ü"));
     EXPECT_EQ(OemToAnsi(AnsiToOem(pc)), pc);
 }
 

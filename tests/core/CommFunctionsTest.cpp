@@ -3,8 +3,8 @@
 #include "CommFunctions.h"
 #include "FakeVigilUnit.h"
 #include "ReportRecorder.h"
-#include "ScriptedSerialPort.h"
 #include "ScopedTimeZone.h"
+#include "ScriptedSerialPort.h"
 
 namespace {
 

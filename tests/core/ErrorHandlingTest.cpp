@@ -1,9 +1,8 @@
-#include "ErrorHandling.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "ErrorHandling.h"
 #include "ReportRecorder.h"
 #include "RunTimeError.h"
 
@@ -43,9 +42,8 @@ TEST(ErrorReport, ReportsReachTheSinkAndTheCursorHook) {
     SetRestoreCursorHook([&] { ++cursorRestored; });
 
     ReportError("Global.GetConfig", 3031);
-    const int value = Trapped("CommFunctions.GetTime", 42, []() -> int {
-        throw RunTimeError(8012, "TavoCom", "The device is not open");
-    });
+    const int value = Trapped("CommFunctions.GetTime", 42,
+                              []() -> int { throw RunTimeError(8012, "TavoCom", "The device is not open"); });
     TrappedCall("wMain.mnuFileOpen_Click", [] { throw RunTimeError(53, "x", "File not found"); });
 
     SetRestoreCursorHook(nullptr);
@@ -66,9 +64,10 @@ namespace {
 
 // What an error names beyond its number (the file, the device) comes on a line of its own.
 TEST(ErrorHandling, TheDetailOfAnErrorComesAfterItsDescription) {
-    EXPECT_EQ(BuildErrorMessage("wMain.mnuFileSave_Click", 70, "/sites/read-only/unit1.cfg: Permission denied"),
-              "Error Nr 70 : Permission denied\n/sites/read-only/unit1.cfg: Permission denied\n\nModule : wMain\n"
-              "Object : mnuFileSave\nEvent : Click");
+    EXPECT_EQ(
+        BuildErrorMessage("wMain.mnuFileSave_Click", 70, "/sites/read-only/unit1.cfg: Permission denied"),
+        "Error Nr 70 : Permission denied\n/sites/read-only/unit1.cfg: Permission denied\n\nModule : wMain\n"
+        "Object : mnuFileSave\nEvent : Click");
     const RunTimeError named(70, "ConfigFileIo", "/sites/read-only/unit1.cfg: Permission denied");
     EXPECT_EQ(ErrorDetailOf(named), "/sites/read-only/unit1.cfg: Permission denied");
     const RunTimeError plain(6, "Tavo", "Overflow");

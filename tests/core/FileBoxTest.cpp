@@ -43,7 +43,7 @@ TEST_F(FileBox, ANameTypedWithoutSuffixGetsTheChosenFiltersOne) {
         {true, 1, "/sites/unit1", "/sites/unit1.cfg"},
         {true, 2, "/sites/march", "/sites/march.his"},
         {true, 1, "/sites/unit1.old", "/sites/unit1.old"},
-        {true, 3, "/sites/notes", "/sites/notes"},  // "*.*" names no suffix
+        {true, 3, "/sites/notes", "/sites/notes"},   // "*.*" names no suffix
         {false, 1, "/sites/unit1", "/sites/unit1"},  // opening takes the file as it is
     };
     for (const Case& c : cases) {

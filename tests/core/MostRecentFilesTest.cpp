@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "IniParam.h"
-#include "MostRecentFilesClass.h"
 #include "MessageBoxes.h"
+#include "MostRecentFilesClass.h"
 
 namespace {
 

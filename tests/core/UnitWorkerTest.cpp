@@ -56,8 +56,11 @@ TEST(UnitWorker, TheWindowThreadIsFreeWhileAJobRuns) {
     UnitWorker worker;
     std::atomic<bool> release{false};
     bool done = false;
-    worker.Post([&] { while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
-                [&] { done = true; });
+    worker.Post(
+        [&] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] { done = true; });
     // The thread that posted goes on at once; the job waits for it.
     QCoreApplication::processEvents();
     EXPECT_TRUE(worker.Busy());

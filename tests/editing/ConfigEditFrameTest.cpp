@@ -82,9 +82,9 @@ TEST(ConfigEditFrame, EachSpeedListSelectsTheImageSpeedOrNothing) {
         int row;  // expected selection
     };
     const Case cases[] = {
-        {"panel 19200", SL::Panel, 19200, 4},   {"panel 1200", SL::Panel, 1200, 0},
-        {"panel 38400", SL::Panel, 38400, -1},  {"printer 9600", SL::Printer, 9600, 3},
-        {"printer 19200", SL::Printer, 19200, -1}, {"supervision 2400", SL::Supervision, 2400, 1},
+        {"panel 19200", SL::Panel, 19200, 4},        {"panel 1200", SL::Panel, 1200, 0},
+        {"panel 38400", SL::Panel, 38400, -1},       {"printer 9600", SL::Printer, 9600, 3},
+        {"printer 19200", SL::Printer, 19200, -1},   {"supervision 2400", SL::Supervision, 2400, 1},
         {"supervision 50", SL::Supervision, 50, -1},
     };
     for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST(ConfigEditFrame, EachSpeedListSelectsTheImageSpeedOrNothing) {
         // Apply after another change: a speed without a selection stays as it was.
         model.SetPrinter80Columns(true);
         ASSERT_TRUE(model.Apply(image).ok()) << c.name;
-        const int32_t after = c.list == SL::Panel ? image.VitesseModbusM()
+        const int32_t after = c.list == SL::Panel     ? image.VitesseModbusM()
                               : c.list == SL::Printer ? image.VitesseImp()
                                                       : image.VitesseModbusE();
         EXPECT_EQ(after, c.bauds) << c.name;
@@ -209,7 +209,8 @@ TEST(ConfigEditFrame, CodeBoxesShowTheCodesAndGiveThemBack) {
         EXPECT_EQ(model.CodeBox(Row::Change, 1), "45");
         EXPECT_EQ(model.CodeBox(Row::Change, 2), "");
         for (int b = 0; b < PrinterCodeBoxes::Count; ++b)
-            model.SetCodeBox(Row::Change, b, b < static_cast<int>(c.changeBoxes.size()) ? c.changeBoxes[b] : "");
+            model.SetCodeBox(Row::Change, b,
+                             b < static_cast<int>(c.changeBoxes.size()) ? c.changeBoxes[b] : "");
         ASSERT_TRUE(model.Apply(image).ok()) << c.name;
         EXPECT_EQ(image.ImpCodeChgt(), c.stored) << c.name;
         EXPECT_EQ(image.ImpCodeRetN(), "\x1B\x46") << c.name;
@@ -217,7 +218,8 @@ TEST(ConfigEditFrame, CodeBoxesShowTheCodesAndGiveThemBack) {
         for (int i = c.stored.size(); i < L::PrinterCodeSize; ++i)
             EXPECT_EQ(bytes[L::CodeChgt + i], 0) << c.name << ": byte " << i << " is stored as zero";
         for (size_t b = 0; b < c.shownAfter.size(); ++b)
-            EXPECT_EQ(model.CodeBox(Row::Change, static_cast<int>(b)), c.shownAfter[b]) << c.name << " box " << b;
+            EXPECT_EQ(model.CodeBox(Row::Change, static_cast<int>(b)), c.shownAfter[b])
+                << c.name << " box " << b;
     }
 }
 
@@ -260,7 +262,8 @@ TEST(ConfigEditFrame, TheFirstBadCodeBoxIsNamedAndTheImageStaysExactlyAsItWas) {
         EXPECT_EQ(MessageTextOf(outcome.result), c.row == Row::Change ? "2902" : "2491") << c.name;
         EXPECT_EQ(bytesOf(image), before) << c.name;
         EXPECT_FALSE(image.Modified()) << c.name;
-        EXPECT_TRUE(model.Page2ApplyEnabled() && model.Page4ApplyEnabled() && model.Page5ApplyEnabled()) << c.name;
+        EXPECT_TRUE(model.Page2ApplyEnabled() && model.Page4ApplyEnabled() && model.Page5ApplyEnabled())
+            << c.name;
         EXPECT_EQ(model.Working().ModuleType(0), 1) << c.name << ": the working copy is untouched too";
 
         model.SetCodeBox(c.row, c.box, "");
@@ -280,11 +283,26 @@ TEST(ConfigEditFrame, TheGlobalApplyTakesOverEveryPendingPage) {
         std::function<bool(const VigilMemClass&)> reached;
     };
     const Case cases[] = {
-        {"page 2", [](ConfigEditModel& m) { m.SelectConfModule(7); m.SelectConfType(5); },
+        {"page 2",
+         [](ConfigEditModel& m) {
+             m.SelectConfModule(7);
+             m.SelectConfType(5);
+         },
          [](const VigilMemClass& im) { return im.ModuleType(6) == 5; }},
-        {"page 4", [](ConfigEditModel& m) { m.ShowPage(4); m.SelectLibraryRow(25); m.EditLibraryText("Last"); },
+        {"page 4",
+         [](ConfigEditModel& m) {
+             m.ShowPage(4);
+             m.SelectLibraryRow(25);
+             m.EditLibraryText("Last");
+         },
          [](const VigilMemClass& im) { return im.TexteStandard(24) == "Last"; }},
-        {"page 5", [](ConfigEditModel& m) { m.ShowPage(5); m.SelectModule(3); m.SelectChannel(0); m.SetScribeWatchdog(true); },
+        {"page 5",
+         [](ConfigEditModel& m) {
+             m.ShowPage(5);
+             m.SelectModule(3);
+             m.SelectChannel(0);
+             m.SetScribeWatchdog(true);
+         },
          [](const VigilMemClass& im) { return im.ScribCdg(3, 0); }},
     };
     for (const Case& c : cases) {
@@ -308,8 +326,12 @@ TEST(ConfigEditModules, ChannelNamesFollowTheType) {
         int count;
     };
     const Case cases[] = {
-        {1, {"1V", "2V"}, "24V", 24}, {2, {"1", "2"}, "12", 12},        {3, {"1E", "6E", "7S"}, "12S", 12},
-        {4, {"1E"}, "12E", 12},        {5, {"1S"}, "12S", 12},           {8, {"1E", "12E", "13S"}, "24S", 24},
+        {1, {"1V", "2V"}, "24V", 24},
+        {2, {"1", "2"}, "12", 12},
+        {3, {"1E", "6E", "7S"}, "12S", 12},
+        {4, {"1E"}, "12E", 12},
+        {5, {"1S"}, "12S", 12},
+        {8, {"1E", "12E", "13S"}, "24S", 24},
         {0, {}, "", 0},
     };
     for (const Case& c : cases) {
@@ -343,7 +365,8 @@ TEST(ConfigEditModules, KindsAndContactOptionsFollowTheType) {
         bool contact;
     };
     const Case cases[] = {
-        {1, {43, 44}, false}, {2, {}, false}, {3, {43, 44, 45}, true}, {7, {43, 44, 45}, true}, {0, {}, false},
+        {1, {43, 44}, false},    {2, {}, false}, {3, {43, 44, 45}, true},
+        {7, {43, 44, 45}, true}, {0, {}, false},
     };
     for (const Case& c : cases) {
         VigilMemClass image;
@@ -456,9 +479,18 @@ TEST(ConfigEditModules, AnIncompleteSelectionChangesNothing) {
         {"all modules, no type", [](ConfigEditModel& m) { m.SelectConfModule(0); }},
         {"a module of type 9", [](ConfigEditModel& m) { m.SelectConfModule(5); }},
         {"a channel without its kind",
-         [](ConfigEditModel& m) { m.SelectConfModule(4); m.SelectConfChannel(0); m.SelectConfKind(-1); }},
+         [](ConfigEditModel& m) {
+             m.SelectConfModule(4);
+             m.SelectConfChannel(0);
+             m.SelectConfKind(-1);
+         }},
         {"a channel without its contact sense",
-         [](ConfigEditModel& m) { m.SelectConfModule(4); m.SelectConfType(3); m.SelectConfChannel(2); m.SelectConfContact(-1); }},
+         [](ConfigEditModel& m) {
+             m.SelectConfModule(4);
+             m.SelectConfType(3);
+             m.SelectConfChannel(2);
+             m.SelectConfContact(-1);
+         }},
     };
     for (const Case& c : cases) {
         VigilMemClass image = EditingTestImage();

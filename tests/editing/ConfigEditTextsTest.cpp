@@ -24,10 +24,10 @@ TEST(ConfigEditShared, ChannelsAreNamedForThePageHoldingTheList) {
         QString last;
     };
     const Case cases[] = {
-        {3, 0, 1, "Reset", "Reset"},   {5, 0, 24, "01  V", "24  V"},  // KT410
-        {3, 1, 13, "01  A", "Reset"},  {5, 1, 12, "01  A", "12  A"},  // KT610, kinds shown as states
-        {3, 2, 6, "01  E", "06  E"},   {5, 2, 12, "01  E", "12  S"},  // 6I6O
-        {3, 4, 24, "", ""},            {5, 5, 24, "", ""},            // type 9, unknown type
+        {3, 0, 1, "Reset", "Reset"},  {5, 0, 24, "01  V", "24  V"},  // KT410
+        {3, 1, 13, "01  A", "Reset"}, {5, 1, 12, "01  A", "12  A"},  // KT610, kinds shown as states
+        {3, 2, 6, "01  E", "06  E"},  {5, 2, 12, "01  E", "12  S"},  // 6I6O
+        {3, 4, 24, "", ""},           {5, 5, 24, "", ""},            // type 9, unknown type
     };
     for (const Case& c : cases) {
         ConfigEditModel model(EditingTestImage());
@@ -106,10 +106,10 @@ TEST_F(Mirrors, TheSourceChannelShowsItsKindAndMirrors) {
 }
 
 TEST_F(Mirrors, AddFollowsTheKindsOfSourceAndTarget) {
-    source(3, 0);       // a fault
-    target(6, 0);       // a fault
+    source(3, 0);  // a fault
+    target(6, 0);  // a fault
     EXPECT_TRUE(model.AddEnabled());
-    target(7, 0);       // an alarm
+    target(7, 0);  // an alarm
     EXPECT_FALSE(model.AddEnabled());
     model.SelectTargetModule(6);
     EXPECT_EQ(model.TargetKind(), -1);
@@ -170,10 +170,27 @@ TEST_F(Mirrors, AMissingSelectionOnlyBeeps) {
         std::function<void(Mirrors&)> select;
     };
     const Case cases[] = {
-        {"no source", [](Mirrors& t) { t.target(6, 0); t.model.SelectMirrorOption(0); }},
-        {"no target module", [](Mirrors& t) { t.source(3, 0); t.model.SelectMirrorOption(0); }},
-        {"no target channel", [](Mirrors& t) { t.source(3, 0); t.target(6, -1); t.model.SelectMirrorOption(0); }},
-        {"no type", [](Mirrors& t) { t.source(3, 0); t.target(6, 0); }},
+        {"no source",
+         [](Mirrors& t) {
+             t.target(6, 0);
+             t.model.SelectMirrorOption(0);
+         }},
+        {"no target module",
+         [](Mirrors& t) {
+             t.source(3, 0);
+             t.model.SelectMirrorOption(0);
+         }},
+        {"no target channel",
+         [](Mirrors& t) {
+             t.source(3, 0);
+             t.target(6, -1);
+             t.model.SelectMirrorOption(0);
+         }},
+        {"no type",
+         [](Mirrors& t) {
+             t.source(3, 0);
+             t.target(6, 0);
+         }},
     };
     for (const Case& c : cases) {
         model.SelectModule(-1);
@@ -240,8 +257,7 @@ TEST_F(Mirrors, ResetEmptiesEveryMirror) {
     ASSERT_TRUE(model.Apply(image).ok());
     for (int m = 0; m < L::ModuleCount; ++m)
         for (int c = 0; c < L::ChannelCount; ++c)
-            for (int k = 0; k < L::MirrorCount; ++k)
-                ASSERT_EQ(image.MiroirModule(m, c, k), 0);
+            for (int k = 0; k < L::MirrorCount; ++k) ASSERT_EQ(image.MiroirModule(m, c, k), 0);
 }
 
 // ---- page 4: library ----
@@ -371,9 +387,24 @@ TEST_F(Scribe, ApplyNeedsAModuleAChannelAndALibraryText) {
         EditFocus focus;
     };
     const Case cases[] = {
-        {"no module", [](Scribe& t) { t.model.SelectModule(-1); t.model.EditScribeText("x"); }, EditFocus::ModuleList},
-        {"no channel", [](Scribe& t) { t.model.SelectModule(6); t.model.EditScribeText("x"); }, EditFocus::ChannelList},
-        {"no library text", [](Scribe& t) { t.channel(6, 3); t.model.EditScribeText("x"); }, EditFocus::LibraryList},
+        {"no module",
+         [](Scribe& t) {
+             t.model.SelectModule(-1);
+             t.model.EditScribeText("x");
+         },
+         EditFocus::ModuleList},
+        {"no channel",
+         [](Scribe& t) {
+             t.model.SelectModule(6);
+             t.model.EditScribeText("x");
+         },
+         EditFocus::ChannelList},
+        {"no library text",
+         [](Scribe& t) {
+             t.channel(6, 3);
+             t.model.EditScribeText("x");
+         },
+         EditFocus::LibraryList},
     };
     for (const Case& c : cases) {
         c.select(*this);

@@ -24,8 +24,8 @@
 #include "GuiTestSupport.h"
 #include "ImageDiff.h"
 #include "MessageBoxes.h"
-#include "UnitText.h"
 #include "TypeText.h"
+#include "UnitText.h"
 #include "VigilMemClass.h"
 #include "wConfigGest.h"
 
@@ -55,7 +55,9 @@ protected:
         return dialog;
     }
 
-    static bool inPlacement(QWidget* control, QWidget* placement) { return control->parentWidget() == placement; }
+    static bool inPlacement(QWidget* control, QWidget* placement) {
+        return control->parentWidget() == placement;
+    }
 
     // The four Apply buttons as "G2 45 58" flags: global, page 2, page 4, page 5.
     static QString applyButtons(const wConfigGest& d) {
@@ -116,33 +118,85 @@ TEST_F(ConfigGestDialog, WhatEnablesTheApplyButtons) {
         {"a code box", [](wConfigGest& d) { QTest::keyClicks(d.txtCodeRetN[4], "7"); }, "G---"},
         {"printer management", [](wConfigGest& d) { d.chkConf[0]->click(); }, "G---"},
         {"printer width", [](wConfigGest& d) { d.chkConf[1]->click(); }, "G---"},
-        {"a module shown", [](wConfigGest& d) { d.tbsTabs->setCurrentIndex(1); d.lstConf[0]->setCurrentRow(4); }, "----"},
-        {"a table row", [](wConfigGest& d) {
+        {"a module shown",
+         [](wConfigGest& d) {
+             d.tbsTabs->setCurrentIndex(1);
+             d.lstConf[0]->setCurrentRow(4);
+         },
+         "----"},
+        {"a table row",
+         [](wConfigGest& d) {
              d.tbsTabs->setCurrentIndex(1);
              d.lstConf[0]->setCurrentRow(4);
              QTest::mouseClick(d.lvwConfig->viewport(), Qt::LeftButton, {},
                                d.lvwConfig->visualItemRect(d.lvwConfig->topLevelItem(1)).center());
-         }, "----"},
-        {"a type", [](wConfigGest& d) { d.lstConf[0]->setCurrentRow(4); d.lstConf[1]->setCurrentRow(3); }, "-2--"},
-        {"a channel", [](wConfigGest& d) { d.lstConf[0]->setCurrentRow(4); d.lstConf[2]->setCurrentRow(3); }, "-2--"},
-        {"a contact option", [](wConfigGest& d) { d.lstConf[0]->setCurrentRow(4); d.optConfNoNf[1]->click(); }, "-2--"},
-        {"a library row on page 4", [](wConfigGest& d) { d.tbsTabs->setCurrentIndex(3); d.lvwBiblio->setCurrentItem(d.lvwBiblio->topLevelItem(2)); }, "----"},
-        {"typing a library text", [](wConfigGest& d) {
+         },
+         "----"},
+        {"a type",
+         [](wConfigGest& d) {
+             d.lstConf[0]->setCurrentRow(4);
+             d.lstConf[1]->setCurrentRow(3);
+         },
+         "-2--"},
+        {"a channel",
+         [](wConfigGest& d) {
+             d.lstConf[0]->setCurrentRow(4);
+             d.lstConf[2]->setCurrentRow(3);
+         },
+         "-2--"},
+        {"a contact option",
+         [](wConfigGest& d) {
+             d.lstConf[0]->setCurrentRow(4);
+             d.optConfNoNf[1]->click();
+         },
+         "-2--"},
+        {"a library row on page 4",
+         [](wConfigGest& d) {
+             d.tbsTabs->setCurrentIndex(3);
+             d.lvwBiblio->setCurrentItem(d.lvwBiblio->topLevelItem(2));
+         },
+         "----"},
+        {"typing a library text",
+         [](wConfigGest& d) {
              d.tbsTabs->setCurrentIndex(3);
              d.lvwBiblio->setCurrentItem(d.lvwBiblio->topLevelItem(2));
              QTest::keyClicks(d.txtBiblio, "x");
-         }, "--4-"},
-        {"a channel on page 5", [](wConfigGest& d) { d.tbsTabs->setCurrentIndex(4); d.lstTxtModule->setCurrentRow(3); d.lstTxtVoie->setCurrentRow(0); }, "----"},
-        {"a library row on page 5", [](wConfigGest& d) { d.tbsTabs->setCurrentIndex(4); d.lvwBiblio->setCurrentItem(d.lvwBiblio->topLevelItem(2)); }, "---5"},
-        {"typing a special text", [](wConfigGest& d) { d.tbsTabs->setCurrentIndex(4); QTest::keyClicks(d.txtTxtSaisie[0], "x"); }, "---5"},
-        {"a scribe flag", [](wConfigGest& d) { d.tbsTabs->setCurrentIndex(4); d.chkText[1]->click(); }, "---5"},
-        {"a mirror added", [](wConfigGest& d) {
+         },
+         "--4-"},
+        {"a channel on page 5",
+         [](wConfigGest& d) {
+             d.tbsTabs->setCurrentIndex(4);
+             d.lstTxtModule->setCurrentRow(3);
+             d.lstTxtVoie->setCurrentRow(0);
+         },
+         "----"},
+        {"a library row on page 5",
+         [](wConfigGest& d) {
+             d.tbsTabs->setCurrentIndex(4);
+             d.lvwBiblio->setCurrentItem(d.lvwBiblio->topLevelItem(2));
+         },
+         "---5"},
+        {"typing a special text",
+         [](wConfigGest& d) {
+             d.tbsTabs->setCurrentIndex(4);
+             QTest::keyClicks(d.txtTxtSaisie[0], "x");
+         },
+         "---5"},
+        {"a scribe flag",
+         [](wConfigGest& d) {
+             d.tbsTabs->setCurrentIndex(4);
+             d.chkText[1]->click();
+         },
+         "---5"},
+        {"a mirror added",
+         [](wConfigGest& d) {
              d.tbsTabs->setCurrentIndex(2);
              d.lstTxtModule->setCurrentRow(0);
              d.lstTxtVoie->setCurrentRow(0);
              d.lstMiroirMod->setCurrentRow(6);
              d.cmdButtons[15]->click();
-         }, "G---"},
+         },
+         "G---"},
     };
     for (const Case& c : cases) {
         auto d = open();
@@ -279,7 +333,8 @@ TEST_F(ConfigGestDialog, TextsFromTheImageAreNeverCut) {
     d->tbsTabs->setCurrentIndex(4);
     d->lstTxtModule->setCurrentRow(3);
     d->lstTxtVoie->setCurrentRow(0);
-    EXPECT_EQ(d->txtTxtSaisie[0]->text() + d->txtTxtSaisie[1]->text(), UnitText::FromImage(image.ScribTexte(7)));
+    EXPECT_EQ(d->txtTxtSaisie[0]->text() + d->txtTxtSaisie[1]->text(),
+              UnitText::FromImage(image.ScribTexte(7)));
     EXPECT_EQ(d->txtTxtSaisie[0]->text().size(), 20);
     EXPECT_EQ(applyButtons(*d), "----") << "text put in the boxes by the program is no edit";
 }
@@ -302,18 +357,28 @@ TEST_F(ConfigGestDialog, EveryResetAndDeleteAsksFirst) {
     const Case cases[] = {
         {"library reset", 4, 7, [](wConfigGest&) {},
          [](const wConfigGest& d) { return d.Model().LibraryRow(1).isEmpty(); }},
-        {"scribe channel", 5, 9, [](wConfigGest& d) { d.lstTxtModule->setCurrentRow(3); d.lstTxtVoie->setCurrentRow(0); },
+        {"scribe channel", 5, 9,
+         [](wConfigGest& d) {
+             d.lstTxtModule->setCurrentRow(3);
+             d.lstTxtVoie->setCurrentRow(0);
+         },
          [](const wConfigGest& d) { return d.Model().Working().ScribSpeText(3, 0) == 0; }},
         {"scribe module", 5, 10, [](wConfigGest& d) { d.lstTxtModule->setCurrentRow(3); },
          [](const wConfigGest& d) { return d.Model().Working().ScribSpeText(3, 1) == 0; }},
         {"scribe reset", 5, 11, [](wConfigGest&) {},
          [](const wConfigGest& d) { return d.Model().Working().ScribSpeText(7, 0) == 0; }},
-        {"one mirror", 3, 12, [](wConfigGest& d) {
+        {"one mirror", 3, 12,
+         [](wConfigGest& d) {
              d.lstTxtModule->setCurrentRow(3);
              d.lstTxtVoie->setCurrentRow(0);
              d.lvwMiroirs->setCurrentItem(d.lvwMiroirs->topLevelItem(0));
-         }, [](const wConfigGest& d) { return d.Model().Working().MiroirModule(3, 0, 1) == 0; }},
-        {"a channel's mirrors", 3, 13, [](wConfigGest& d) { d.lstTxtModule->setCurrentRow(3); d.lstTxtVoie->setCurrentRow(0); },
+         },
+         [](const wConfigGest& d) { return d.Model().Working().MiroirModule(3, 0, 1) == 0; }},
+        {"a channel's mirrors", 3, 13,
+         [](wConfigGest& d) {
+             d.lstTxtModule->setCurrentRow(3);
+             d.lstTxtVoie->setCurrentRow(0);
+         },
          [](const wConfigGest& d) { return d.Model().Working().MiroirModule(3, 0, 0) == 0; }},
         {"mirror reset", 3, 14, [](wConfigGest&) {},
          [](const wConfigGest& d) { return d.Model().Working().MiroirModule(3, 0, 0) == 0; }},
@@ -327,7 +392,8 @@ TEST_F(ConfigGestDialog, EveryResetAndDeleteAsksFirst) {
             answers = {answer};
             d->cmdButtons[c.button]->click();
             ASSERT_EQ(questions.size(), 1u) << c.name;
-            EXPECT_EQ(questions[0].text, d->cmdButtons[c.button]->text().remove('&') + " :\n" + GetText("10107"))
+            EXPECT_EQ(questions[0].text,
+                      d->cmdButtons[c.button]->text().remove('&') + " :\n" + GetText("10107"))
                 << c.name;
             EXPECT_EQ(questions[0].buttons, MsgButtons::OkCancel);
             EXPECT_EQ(c.done(*d), answer == MsgAnswer::Ok) << c.name;

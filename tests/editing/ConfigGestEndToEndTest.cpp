@@ -51,12 +51,12 @@ void editEveryPage(wConfigGest& d) {
     d.lstConf[1]->setCurrentRow(4);   // 12I
 
     d.SetPage(3);
-    d.lstTxtModule->setCurrentRow(5);  // module 6, 24I
-    d.lstTxtVoie->setCurrentRow(0);    // channel 1, an alarm with one mirror
-    d.lstMiroirMod->setCurrentRow(6);  // module 7, 24O
+    d.lstTxtModule->setCurrentRow(5);   // module 6, 24I
+    d.lstTxtVoie->setCurrentRow(0);     // channel 1, an alarm with one mirror
+    d.lstMiroirMod->setCurrentRow(6);   // module 7, 24O
     d.lstMiroirVoie->setCurrentRow(1);  // channel 2, an alarm
-    d.optMiroirType[1]->click();       // permanent
-    d.cmdButtons[15]->click();         // Add
+    d.optMiroirType[1]->click();        // permanent
+    d.cmdButtons[15]->click();          // Add
 
     d.SetPage(4);
     d.lvwBiblio->setCurrentItem(d.lvwBiblio->topLevelItem(15));  // text 16, empty

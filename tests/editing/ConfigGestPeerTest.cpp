@@ -75,7 +75,8 @@ TEST_F(ConfigGestPeer, ChangesWrittenToTheUnitComeBackOnTheNextRead) {
     ASSERT_EQ(window->PanelText("Prompt"), "Vigil");
     ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
 
-    modals->expect("wConfigGest", [](QWidget* editor) { editForTheUnit(*static_cast<wConfigGest*>(editor)); });
+    modals->expect("wConfigGest",
+                   [](QWidget* editor) { editForTheUnit(*static_cast<wConfigGest*>(editor)); });
     modals->expect("wAskForSave", [](QWidget* question) {
         question->findChild<QRadioButton*>("optAskOption_0")->click();  // write to the unit
         question->findChild<QPushButton*>("cmdOk")->click();

@@ -1,8 +1,8 @@
 // Setting properties by their dump-config names (tavo-cli config-set), with the image's rules.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -22,7 +22,8 @@ TEST(ConfigPropertySetter, AcceptedValuesReachTheirProperty) {
     const Case cases[] = {
         {"VitesseModbusM=19200", [](const VigilMemClass& im) { return im.VitesseModbusM() == 19200; }},
         {"VitesseModbusE=38400", [](const VigilMemClass& im) { return im.VitesseModbusE() == 38400; }},
-        {"VitesseImp=1200", [](const VigilMemClass& im) { return im.VitesseImp() == 1200 && im.ImpGestion(); }},
+        {"VitesseImp=1200",
+         [](const VigilMemClass& im) { return im.VitesseImp() == 1200 && im.ImpGestion(); }},
         {"ImpGestion=0", [](const VigilMemClass& im) { return !im.ImpGestion() && im.VitesseImp() == 4800; }},
         {"Imp80Cols=false", [](const VigilMemClass& im) { return !im.Imp80Cols(); }},
         {"ValidationAlerion=1", [](const VigilMemClass& im) { return im.ValidationAlerion(); }},
@@ -30,7 +31,8 @@ TEST(ConfigPropertySetter, AcceptedValuesReachTheirProperty) {
         {"ImpCodeRetN=1b46", [](const VigilMemClass& im) { return im.ImpCodeRetN() == "\x1B\x46"; }},
         {"ImpCodeRetN=", [](const VigilMemClass& im) { return im.ImpCodeRetN().isEmpty(); }},
         {"TexteStandard[3]=Porte", [](const VigilMemClass& im) { return im.TexteStandard(3) == "Porte"; }},
-        {"TexteStandard[24]=Réservoir", [](const VigilMemClass& im) { return im.TexteStandard(24) == "R\xE9servoir"; }},
+        {"TexteStandard[24]=Réservoir",
+         [](const VigilMemClass& im) { return im.TexteStandard(24) == "R\xE9servoir"; }},
         {"ModuleType[5]=2", [](const VigilMemClass& im) { return im.ModuleType(5) == 2; }},
         {"ModuleType[63]=-3", [](const VigilMemClass& im) { return im.ModuleType(63) == -3; }},
         {"VoieConfig[5][3]=4", [](const VigilMemClass& im) { return im.VoieConfig(5, 3) == 4; }},
@@ -39,7 +41,8 @@ TEST(ConfigPropertySetter, AcceptedValuesReachTheirProperty) {
         {"ScribCdg[63][23]=1", [](const VigilMemClass& im) { return im.ScribCdg(63, 23); }},
         {"ScribSpeText[2][2]=319", [](const VigilMemClass& im) { return im.ScribSpeText(2, 2) == 319; }},
         {"ScribTexte[320]=Fin", [](const VigilMemClass& im) { return im.ScribTexte(320) == "Fin"; }},
-        {"MiroirModule[1][2][19]=64", [](const VigilMemClass& im) { return im.MiroirModule(1, 2, 19) == 64; }},
+        {"MiroirModule[1][2][19]=64",
+         [](const VigilMemClass& im) { return im.MiroirModule(1, 2, 19) == 64; }},
         {"MiroirVoie[1][2][3]=24", [](const VigilMemClass& im) { return im.MiroirVoie(1, 2, 3) == 24; }},
         {"MiroirType[1][2][3]=3", [](const VigilMemClass& im) { return im.MiroirType(1, 2, 3) == 3; }},
     };
@@ -53,23 +56,24 @@ TEST(ConfigPropertySetter, AcceptedValuesReachTheirProperty) {
 
 TEST(ConfigPropertySetter, RefusedValuesChangeNothing) {
     const char* const cases[] = {
-        "VitesseModbusM=14400",          // not in the speed table
-        "VitesseImp=fast",               // not a number
-        "ImpGestion=2",                  // not a boolean
-        "ImpCodeChgt=1B 00 41",          // a zero byte would end the code
-        "ImpCodeChgt=1B4",               // half a byte
+        "VitesseModbusM=14400",  // not in the speed table
+        "VitesseImp=fast",       // not a number
+        "ImpGestion=2",          // not a boolean
+        "ImpCodeChgt=1B 00 41",  // a zero byte would end the code
+        "ImpCodeChgt=1B4",       // half a byte
         "ImpCodeChgt=01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14",  // 20 bytes
         "TexteStandard[3]=Twelve chars",  // longer than the field keeps
-        "TexteStandard[3]=À côté",       // the unit has no capital A grave
-        "TexteStandard[25]=X",           // index out of range
-        "TexteStandard=X",               // index missing
-        "ModuleType[5][1]=2",            // an index too many
+        "TexteStandard[3]=À côté",        // the unit has no capital A grave
+        "TexteStandard[25]=X",            // index out of range
+        "TexteStandard=X",                // index missing
+        "ModuleType[5][1]=2",             // an index too many
         "ModuleType[64]=1",
-        "ModuleType[5]=40000",           // not 16 bits
+        "ModuleType[5]=40000",  // not 16 bits
         "VoieConfig[5][3]=256",
         "ScribStdText[0][0]=26",
         "ScribSpeText[0][0]=320",
-        "ScribTexte[1]=" "0123456789012345678901234567890123456789012345678901234567890",  // 61 characters
+        "ScribTexte[1]="
+        "0123456789012345678901234567890123456789012345678901234567890",  // 61 characters
         "MiroirModule[0][0][0]=65",
         "MiroirVoie[0][0][20]=1",
         "MiroirType[0][0][0]=4",
@@ -119,7 +123,8 @@ protected:
 };
 
 TEST_F(ConfigSet, SetsTheValuesAndSavesTheFile) {
-    const CliRun run = RunCli({"config-set", file, "TexteStandard[3]=Porte", "ModuleType[5]=2", "VoieConfig[5][3]=4"});
+    const CliRun run =
+        RunCli({"config-set", file, "TexteStandard[3]=Porte", "ModuleType[5]=2", "VoieConfig[5][3]=4"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "");
     VigilMemClass saved;

@@ -13,10 +13,10 @@
 #include <QTest>
 
 #include "DataDirectory.h"
-#include "RecordingHost.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "MessageBoxes.h"
+#include "RecordingHost.h"
 #include "ReportRecorder.h"
 #include "SimulatedLink.h"
 #include "TavoSession.h"

@@ -28,8 +28,9 @@ TEST_F(Settings, LoadsTheStoredValuesWithNothingPending) {
     ASSERT_TRUE(WriteConfig("20", "ACME"));
     ASSERT_TRUE(WriteConfig("21", "1 Main St\r\nTown"));
     ASSERT_TRUE(WriteConfig("22", "acme.png"));
-    const std::pair<const char*, bool> options[] = {{"1", true}, {"0", false}, {"", false}, {"2", true},
-                                                    {"3 ", true}, {"abc", false}, {"99999999999", true}};
+    const std::pair<const char*, bool> options[] = {{"1", true},          {"0", false}, {"", false},
+                                                    {"2", true},          {"3 ", true}, {"abc", false},
+                                                    {"99999999999", true}};
     for (const auto& [stored, on] : options) {
         ASSERT_TRUE(WriteConfig("30", stored));
         const FactorySettings settings(DataDir());
@@ -126,14 +127,16 @@ TEST_F(Settings, LogoRefusalsOnApplyWriteNothing) {
         bool replaceDeclined;
     };
     const Case cases[] = {
-        {"typed path", [](FactorySettings& s) { s.setLogoName("../../etc/passwd"); }, LogoFile::Verdict::NotFound,
-         false},
+        {"typed path", [](FactorySettings& s) { s.setLogoName("../../etc/passwd"); },
+         LogoFile::Verdict::NotFound, false},
         {"typed program file", [](FactorySettings& s) { s.setLogoName("tavo2.dat"); },
          LogoFile::Verdict::ProgramFile, false},
         {"typed non-picture", [](FactorySettings& s) { s.setLogoName("notes.png"); },
          LogoFile::Verdict::NotAPicture, false},
         {"replacement declined",
-         [this](FactorySettings& s) { ASSERT_EQ(s.ChooseLogoFile(Elsewhere("other.png")).replacesOther, true); },
+         [this](FactorySettings& s) {
+             ASSERT_EQ(s.ChooseLogoFile(Elsewhere("other.png")).replacesOther, true);
+         },
          LogoFile::Verdict::Accepted, true},
     };
     for (const Case& c : cases) {
@@ -182,7 +185,8 @@ TEST_F(Settings, UnchangedStoredLogoIsKeptAsItIs) {
 
 TEST(FactoryUnitWord, NonZeroIsOn) {
     const std::pair<int32_t, bool> cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}, {255, true}};
-    for (const auto& [word, on] : cases) EXPECT_EQ(FactorySettings::TransmissionFromUnitWord(word), on) << word;
+    for (const auto& [word, on] : cases)
+        EXPECT_EQ(FactorySettings::TransmissionFromUnitWord(word), on) << word;
 }
 
 }  // namespace

@@ -39,11 +39,13 @@ protected:
             const std::pair<int, int> channels[] = {{0, 3}, {1, 23}, {0, 0}};
             for (int k = 0; k < 3; ++k) {
                 const auto [module, channel] = channels[k];
-                W scribe = {static_cast<uint16_t>(0x0741), static_cast<uint16_t>(100 + k)};  // printed, text 100+k
+                W scribe = {static_cast<uint16_t>(0x0741),
+                            static_cast<uint16_t>(100 + k)};  // printed, text 100+k
                 const W text = packed(unitBytes(60 * k + 5, 60), 30);
                 scribe.insert(scribe.end(), text.begin(), text.end());
                 scribe.push_back(0);
-                u.Memory().Write(static_cast<uint16_t>(ConfigMemory::kScribes + module * 24 + channel), scribe);
+                u.Memory().Write(static_cast<uint16_t>(ConfigMemory::kScribes + module * 24 + channel),
+                                 scribe);
             }
             ConfigMemory::RebuildMaps(u.Memory());
         });
@@ -82,7 +84,8 @@ TEST_F(FactoryOnSimulator, WriteGivesTheUnitItsConfigurationBackWithOnlyTheOptio
     const Blocks after = configuration();
     EXPECT_EQ(after.size(), before.size());
     for (const auto& [key, words] : before)
-        EXPECT_EQ(after.count(key) ? after.at(key) : W{}, words) << std::hex << key.first << " " << key.second;
+        EXPECT_EQ(after.count(key) ? after.at(key) : W{}, words)
+            << std::hex << key.first << " " << key.second;
 }
 
 // The same round trip with the texts converted both ways does not keep them: the reason for the raw

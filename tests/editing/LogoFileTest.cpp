@@ -16,10 +16,13 @@ using LogoRules = EditingStores;
 
 TEST(LogoFileNames, ProgramFilesAndNamesThatAreNoFileNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"logo.png", false},     {"Logo Company.JPG", false}, {"tavo1.dat", true},  {"TAVO2.DAT", true},
-        {"tavo.ini", true},      {"tavo-help.html", true},    {"200803.his", true}, {"20080305.HIS", true},
-        {".hidden.png", true},   {"", true},                  {"..", true},         {"a/b.png", true},
-        {"..\\b.png", true},     {"tavo.png", false},
+        {"logo.png", false},   {"Logo Company.JPG", false},
+        {"tavo1.dat", true},   {"TAVO2.DAT", true},
+        {"tavo.ini", true},    {"tavo-help.html", true},
+        {"200803.his", true},  {"20080305.HIS", true},
+        {".hidden.png", true}, {"", true},
+        {"..", true},          {"a/b.png", true},
+        {"..\\b.png", true},   {"tavo.png", false},
     };
     for (const auto& [name, refused] : cases) EXPECT_EQ(LogoFile::IsProgramFileName(name), refused) << name;
 }
@@ -52,7 +55,9 @@ TEST_F(LogoRules, ChoosingAFile) {
     WriteBytes(Elsewhere("other.png"), PngBytes('o'));
     WriteBytes(DataFile("other.png"), PngBytes('x'));
     WriteBytes(Elsewhere("tavo"), PngBytes());
-    WriteBytes(DataFile("tavo"), "\x7f" "ELF program");
+    WriteBytes(DataFile("tavo"),
+               "\x7f"
+               "ELF program");
     WriteBytes(DataFile("inside.jpg"), JpegBytes());
     ASSERT_TRUE(QDir(DataDir()).mkdir("folder.png"));
     WriteBytes(Elsewhere("folder.png"), PngBytes());
@@ -76,12 +81,12 @@ TEST_F(LogoRules, ChoosingAFile) {
         {Elsewhere("missing.png"), Verdict::NotFound, "", false, false},
         {elsewhere_.path(), Verdict::NotFound, "", false, false},  // a folder
         {Elsewhere("tavo2.dat"), Verdict::ProgramFile, "", false, false},
-        {Elsewhere("same.png"), Verdict::Accepted, "same.png", false, false},    // the same bytes are there
-        {Elsewhere("other.png"), Verdict::Accepted, "other.png", true, true},    // a different picture
-        {Elsewhere("tavo"), Verdict::ProgramFile, "", false, false},             // a program of that name
-        {Elsewhere("folder.png"), Verdict::ProgramFile, "", false, false},       // a folder of that name
-        {Elsewhere("linked.png"), Verdict::ProgramFile, "", false, false},       // a link of that name
-        {Elsewhere("dangling.png"), Verdict::ProgramFile, "", false, false},     // a link to nothing
+        {Elsewhere("same.png"), Verdict::Accepted, "same.png", false, false},     // the same bytes are there
+        {Elsewhere("other.png"), Verdict::Accepted, "other.png", true, true},     // a different picture
+        {Elsewhere("tavo"), Verdict::ProgramFile, "", false, false},              // a program of that name
+        {Elsewhere("folder.png"), Verdict::ProgramFile, "", false, false},        // a folder of that name
+        {Elsewhere("linked.png"), Verdict::ProgramFile, "", false, false},        // a link of that name
+        {Elsewhere("dangling.png"), Verdict::ProgramFile, "", false, false},      // a link to nothing
         {DataFile("linked.png"), Verdict::Accepted, "linked.png", false, false},  // the link itself
         {DataFile("inside.jpg"), Verdict::Accepted, "inside.jpg", false, false},  // already there
         {"/etc/passwd", Verdict::NotAPicture, "", false, false},

@@ -6,7 +6,8 @@
 namespace {
 
 TEST(ModuleCommTables, SpeedsAndTheirCodes) {
-    const std::pair<int32_t, int32_t> speeds[] = {{1200, 240}, {2400, 248}, {4800, 252}, {9600, 254}, {19200, 255}};
+    const std::pair<int32_t, int32_t> speeds[] = {
+        {1200, 240}, {2400, 248}, {4800, 252}, {9600, 254}, {19200, 255}};
     ASSERT_EQ(ModuleCommSettings::Speeds().size(), std::size(speeds));
     for (size_t i = 0; i < std::size(speeds); ++i) {
         const auto [bauds, code] = speeds[i];

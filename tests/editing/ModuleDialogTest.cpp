@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "RecordingHost.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "MessageBoxes.h"
+#include "RecordingHost.h"
 #include "SimulatedLink.h"
 #include "TavoSession.h"
 #include "wConfigModule.h"
@@ -55,7 +55,9 @@ protected:
         QTest::mouseClick(window.cmdBoutons[button], Qt::LeftButton);
         waitIdle();
     }
-    void waitIdle() { ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 15000)); }
+    void waitIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Busy(); }, 15000));
+    }
 
     bool settingsEnabled() const {
         return window.frmFrames[1]->isEnabled() && window.cmdBoutons[kApply]->isEnabled() &&
@@ -99,8 +101,8 @@ TEST_F(ModuleDialog, EachKindOfModuleShowsWhatItHas) {
         bool acknowledgement;
     };
     const Case cases[] = {
-        {1, "KT410", true, true}, {2, "KT610", true, false}, {5, "12I", false, false}, {7, "-----", false, false},
-        {0, "-----", false, false},
+        {1, "KT410", true, true},   {2, "KT610", true, false},  {5, "12I", false, false},
+        {7, "-----", false, false}, {0, "-----", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);

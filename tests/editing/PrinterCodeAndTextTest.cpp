@@ -19,7 +19,8 @@ TEST(PrinterCodeBoxes, TypingIsUpperCaseHexadecimalOfTwoDigits) {
         const char* kept;  // nullptr: discarded
     };
     const Case cases[] = {
-        {"a", "A"}, {"1b", "1B"}, {"F", "F"}, {"", ""}, {"G", nullptr}, {" ", nullptr}, {"1G", nullptr}, {"123", nullptr},
+        {"a", "A"},     {"1b", "1B"},   {"F", "F"},      {"", ""},
+        {"G", nullptr}, {" ", nullptr}, {"1G", nullptr}, {"123", nullptr},
     };
     for (const Case& c : cases) {
         const auto kept = PrinterCodeBoxes::AcceptTyping(c.typed);
@@ -40,8 +41,8 @@ TEST(PrinterCodeBoxes, ParsingStopsAtTheFirstZero) {
         {boxes({"1B", "00", "41"}), "\x1B"},
         {boxes({"1b", "45"}), "\x1B\x45"},
         {boxes({}), ""},
-        {boxes({"FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF",
-                "FF", "FF"}),
+        {boxes({"FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF",
+                "FF", "FF", "FF", "FF"}),
          QByteArray(19, '\xFF')},
     };
     for (const Case& c : cases) {
@@ -70,9 +71,13 @@ TEST(UnitText, OnlyCharactersThatComeBackFromTheUnit) {
         bool held;
     };
     const Case cases[] = {
-        {QChar('A'), true},         {QChar('?'), true},          {QChar(0xE9), true} /* é */,
-        {QChar(0x20AC), true} /* € */, {QChar(0xC0), false} /* À: the unit has no capital A grave */,
-        {QChar('\t'), false},       {QChar(0x4E2D), false} /* not in code page 1252 */,
+        {QChar('A'), true},
+        {QChar('?'), true},
+        {QChar(0xE9), true} /* é */,
+        {QChar(0x20AC), true} /* € */,
+        {QChar(0xC0), false} /* À: the unit has no capital A grave */,
+        {QChar('\t'), false},
+        {QChar(0x4E2D), false} /* not in code page 1252 */,
         {QChar(0x7F), false},
     };
     for (const Case& c : cases) EXPECT_EQ(UnitText::CanHold(c.c), c.held) << int(c.c.unicode());

@@ -20,7 +20,8 @@ public:
         owned_ = std::make_unique<TavoComCtrl>();
         link = owned_.get();
         Configure(*link);
-        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        previousSleep_ =
+            SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     }
     ~SimulatedLink() {
         SetCommandSleep(previousSleep_);

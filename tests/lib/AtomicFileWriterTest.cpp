@@ -59,8 +59,9 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     // Everything in the folder except the given names (left-over temporary files).
     QStringList strays(const QStringList& expected) const {
-        QStringList names = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                       QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& e : expected) names.removeAll(e);
         return names;
     }
@@ -218,8 +219,8 @@ TEST_F(AtomicFileWriterTest, AKilledWritersTemporaryFileIsRemovedByTheNextSave) 
     // A name left by a kill between the link of a nameless file and its rename looks the same. Files
     // that only look alike, and other files' temporary files, are not ours to remove.
     writePlain(path(".site.cfg.tmp-abcdefghij01"), "linked, not renamed");
-    const QStringList notOurs = {".site.cfg.tmp-short", ".site.cfg.tmp-ABCDEFGHIJ01", ".other.cfg.tmp-abcdefghij01",
-                                 "site.cfg.tmp-abcdefghij01"};
+    const QStringList notOurs = {".site.cfg.tmp-short", ".site.cfg.tmp-ABCDEFGHIJ01",
+                                 ".other.cfg.tmp-abcdefghij01", "site.cfg.tmp-abcdefghij01"};
     for (const QString& name : notOurs) writePlain(path(name), "keep");
 
     ASSERT_FALSE(AtomicFileWriter::WriteFile(path("site.cfg"), "new").Failed());

@@ -26,17 +26,19 @@ void WriteText(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(XdgText, ExtensionsAreLettersDigitsAndAFewSigns) {
-    for (const char* good : {"cfg", "his", "HIS", "tar-gz", "c++", "a_b", "x1", "abcdefghijklmnopqrstuvwxyz012345"})
+    for (const char* good :
+         {"cfg", "his", "HIS", "tar-gz", "c++", "a_b", "x1", "abcdefghijklmnopqrstuvwxyz012345"})
         EXPECT_TRUE(XdgText::IsValidExtension(good)) << good;
-    for (const char* bad : {"", ".cfg", "c fg", "cfg;", "a/b", "a*", "x\n", "%f", "abcdefghijklmnopqrstuvwxyz0123456"})
+    for (const char* bad :
+         {"", ".cfg", "c fg", "cfg;", "a/b", "a*", "x\n", "%f", "abcdefghijklmnopqrstuvwxyz0123456"})
         EXPECT_FALSE(XdgText::IsValidExtension(bad)) << bad;
     EXPECT_FALSE(XdgText::IsValidExtension(QString::fromUtf8("été")));
 }
 
 TEST(XdgText, ControlCharactersAreFound) {
     EXPECT_FALSE(XdgText::HasControlCharacters(QString::fromUtf8("Vigil configuration « été »")));
-    for (const QString& bad : {QString("a\nb"), QString("a\tb"), QString("a\rb"), QString("\x7f"), QString(QChar(0x85)),
-                              QString(QChar(0))})
+    for (const QString& bad : {QString("a\nb"), QString("a\tb"), QString("a\rb"), QString("\x7f"),
+                               QString(QChar(0x85)), QString(QChar(0))})
         EXPECT_TRUE(XdgText::HasControlCharacters(bad)) << bad.toStdString();
 }
 
@@ -79,7 +81,7 @@ protected:
             commands_.append(program + ' ' + arguments.join(' '));
             // The type is on disk before any database is updated.
             filesAtFirstCommand_ = filesAtFirstCommand_.value_or(QFileInfo::exists(PackageFile()) &&
-                                                                  QFileInfo::exists(DesktopFile()));
+                                                                 QFileInfo::exists(DesktopFile()));
             return program == failing_ ? Outcome::Failed : Outcome::Done;
         });
     }
@@ -126,7 +128,8 @@ TEST_F(FileAssociationTest, ValuesFromOutsideStayValues) {
     ASSERT_TRUE(Recording().Register("/opt/my tools/tavo", "cfg", "--title \"50% & more\"",
                                      QString::fromUtf8("Fichier <config> « Vigil » 100%\\")));
     const QByteArray entry = ReadAll(DesktopFile());
-    EXPECT_TRUE(entry.contains("\nExec=\"/opt/my tools/tavo\" --title \"50%% & more\" %f\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/my tools/tavo\" --title \"50%% & more\" %f\n"))
+        << entry.toStdString();
     EXPECT_TRUE(entry.contains(QString::fromUtf8("\nComment=Fichier <config> « Vigil » 100%\\\\\n").toUtf8()))
         << entry.toStdString();
     const QByteArray package = ReadAll(PackageFile());

@@ -233,7 +233,8 @@ ino_t InodeOf(const QString& path) {
 
 TEST_F(IniParamTest, SeveralKeysOfASectionAreWrittenTogether) {
     Write("[wMain]\nFlags=-1\n[Other]\nx=1\n");
-    ini_.SetPrivateParams("WMAIN", {{"Flags", "0"}, {"ShowCmd", "3"}, {"a=b", "refused"}, {"NormG", "20"}}, Path());
+    ini_.SetPrivateParams("WMAIN", {{"Flags", "0"}, {"ShowCmd", "3"}, {"a=b", "refused"}, {"NormG", "20"}},
+                          Path());
     EXPECT_EQ(Read(), "[wMain]\nFlags=0\nShowCmd=3\nNormG=20\n[Other]\nx=1\n");
 
     // When nothing changes the file is not rewritten (a rewrite puts a new file in its place).

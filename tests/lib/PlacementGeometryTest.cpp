@@ -36,7 +36,8 @@ TEST(PlacementGeometry, AWindowIsKeptWhollyOnTheScreenThatHoldsMostOfIt) {
         {"too large, fixed size", {500, 500, 2500, 1500}, false, {0, 0, 2500, 1500}},
         {"too wide only, fixed size", {500, 500, 2500, 300}, false, {0, 500, 2500, 300}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Show(PG::KeepOnScreens(c.saved, kScreens, c.resizable)), Show(c.expected)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(PG::KeepOnScreens(c.saved, kScreens, c.resizable)), Show(c.expected)) << c.what;
 }
 
 TEST(PlacementGeometry, WithoutAreaNothingMoves) {

@@ -99,11 +99,15 @@ TEST_F(WinPlaceTest, APlacementOffTheScreenComesBackOnIt) {
         QRect expected;
     };
     const Case cases[] = {
-        {"far right and down", {screen.right() + 500, screen.bottom() + 500, 300, 200}, false,
+        {"far right and down",
+         {screen.right() + 500, screen.bottom() + 500, 300, 200},
+         false,
          {screen.right() + 1 - 300, screen.bottom() + 1 - 200, 300, 200}},
         {"above and left", {-1000, -1000, 300, 200}, false, {screen.x(), screen.y(), 300, 200}},
         {"larger than the screen", {-10, -10, screen.width() + 400, screen.height() + 400}, false, screen},
-        {"larger, fixed size", {-10, -10, screen.width() + 400, screen.height() + 400}, true,
+        {"larger, fixed size",
+         {-10, -10, screen.width() + 400, screen.height() + 400},
+         true,
          {screen.x(), screen.y(), 250, 150}},
     };
     for (const Case& c : cases) {
@@ -150,16 +154,25 @@ TEST_F(WinPlaceTest, RestorePosMovesResizesCentresAndMaximises) {
         bool maximized;
     };
     const Case cases[] = {
-        {"all four", {{"X", "30"}, {"Y", "40"}, {"H", "150"}, {"L", "260"}, {"Max", "False"}}, false,
-         {30, 40, 260, 150}, false},
-        {"a fixed size keeps its size", {{"X", "30"}, {"Y", "40"}, {"H", "150"}, {"L", "260"}}, true,
-         {30, 40, 250, 150}, false},
+        {"all four",
+         {{"X", "30"}, {"Y", "40"}, {"H", "150"}, {"L", "260"}, {"Max", "False"}},
+         false,
+         {30, 40, 260, 150},
+         false},
+        {"a fixed size keeps its size",
+         {{"X", "30"}, {"Y", "40"}, {"H", "150"}, {"L", "260"}},
+         true,
+         {30, 40, 250, 150},
+         false},
         {"no size", {{"X", "30"}, {"Y", "40"}, {"H", "tall"}}, false, {30, 40, 200, 100}, false},
         {"no X: centred", {{"Y", "40"}, {"H", "150"}, {"L", "260"}}, false, {}, false},
         {"maximised", {{"X", "30"}, {"Y", "40"}, {"Max", "True"}}, false, {30, 40, 200, 100}, true},
         {"maximised, French", {{"X", "30"}, {"Y", "40"}, {"Max", "Vrai"}}, false, {30, 40, 200, 100}, true},
-        {"off the screen", {{"X", "-900"}, {"Y", "99999"}}, false,
-         {screen.x(), screen.bottom() + 1 - 100, 200, 100}, false},
+        {"off the screen",
+         {{"X", "-900"}, {"Y", "99999"}},
+         false,
+         {screen.x(), screen.bottom() + 1 - 100, 200, 100},
+         false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -172,10 +185,9 @@ TEST_F(WinPlaceTest, RestorePosMovesResizesCentresAndMaximises) {
         else
             w->resize(200, 100);
         places.RestorePos(w.get(), Ini());
-        const QRect expected =
-            c.expected.isNull()
-                ? QRect(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2, 200, 100)
-                : c.expected;
+        const QRect expected = c.expected.isNull() ? QRect(screen.x() + (screen.width() - 200) / 2,
+                                                           screen.y() + (screen.height() - 100) / 2, 200, 100)
+                                                   : c.expected;
         EXPECT_EQ(Show(QRect(w->pos(), w->size())), Show(expected));
         EXPECT_EQ(bool(w->windowState() & Qt::WindowMaximized), c.maximized);
     }

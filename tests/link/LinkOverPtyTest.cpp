@@ -121,17 +121,49 @@ TEST_F(LinkOverPty, ACorruptedReplyIsResultFive) {
         return RegisterUnit::Sealed(frame);
     };
     const Case cases[] = {
-        {"bad crc", false, [](Bytes r) { r.back() ^= 0x40; return r; }},
-        {"wrong unit", false, [&](Bytes r) { r[0] = 2; return sealed(r); }},
-        {"wrong function", false, [&](Bytes r) { r[1] = 4; return sealed(r); }},
+        {"bad crc", false,
+         [](Bytes r) {
+             r.back() ^= 0x40;
+             return r;
+         }},
+        {"wrong unit", false,
+         [&](Bytes r) {
+             r[0] = 2;
+             return sealed(r);
+         }},
+        {"wrong function", false,
+         [&](Bytes r) {
+             r[1] = 4;
+             return sealed(r);
+         }},
         {"exception", false, [](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 83 02")); }},
-        {"wrong byte count", false, [&](Bytes r) { r[2] = 6; return sealed(r); }},
+        {"wrong byte count", false,
+         [&](Bytes r) {
+             r[2] = 6;
+             return sealed(r);
+         }},
         {"short byte count and frame", false,
          [&](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 03 02 00 07")); }},
-        {"write: bad crc", true, [](Bytes r) { r[7] ^= 0x01; return r; }},
-        {"write: wrong echo address", true, [&](Bytes r) { r[3] += 1; return sealed(r); }},
-        {"write: wrong echo quantity", true, [&](Bytes r) { r[5] += 1; return sealed(r); }},
-        {"write: wrong unit", true, [&](Bytes r) { r[0] = 7; return sealed(r); }},
+        {"write: bad crc", true,
+         [](Bytes r) {
+             r[7] ^= 0x01;
+             return r;
+         }},
+        {"write: wrong echo address", true,
+         [&](Bytes r) {
+             r[3] += 1;
+             return sealed(r);
+         }},
+        {"write: wrong echo quantity", true,
+         [&](Bytes r) {
+             r[5] += 1;
+             return sealed(r);
+         }},
+        {"write: wrong unit", true,
+         [&](Bytes r) {
+             r[0] = 7;
+             return sealed(r);
+         }},
         {"write: exception", true, [](const Bytes&) { return RegisterUnit::Sealed(HexBytes("01 90 04")); }},
     };
     unit.registers = {{7, 0x0A0B}, {8, 0x0C0D}};

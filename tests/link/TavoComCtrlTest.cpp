@@ -154,12 +154,13 @@ TEST_P(ReplyLength, OnlyExactlyTheAwaitedCountIsAReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     LinkTest, ReplyLength,
-    ::testing::Values(
-        ReplyLengthCase{"nine", RegisterUnit::Sealed(HexBytes("01 03 04 01 02 03 04")), eCommErrNone},
-        ReplyLengthCase{"eight", HexBytes("01 03 04 01 02 03 04 00"), eCommErrAnormalReply},
-        ReplyLengthCase{"ten", RegisterUnit::Sealed(HexBytes("01 03 04 01 02 03 04 00")), eCommErrAnormalReply},
-        ReplyLengthCase{"exception", HexBytes("01 83 02 C0 F1"), eCommErrAnormalReply},
-        ReplyLengthCase{"none", Bytes{}, eCommErrTimeOut}),
+    ::testing::Values(ReplyLengthCase{"nine", RegisterUnit::Sealed(HexBytes("01 03 04 01 02 03 04")),
+                                      eCommErrNone},
+                      ReplyLengthCase{"eight", HexBytes("01 03 04 01 02 03 04 00"), eCommErrAnormalReply},
+                      ReplyLengthCase{"ten", RegisterUnit::Sealed(HexBytes("01 03 04 01 02 03 04 00")),
+                                      eCommErrAnormalReply},
+                      ReplyLengthCase{"exception", HexBytes("01 83 02 C0 F1"), eCommErrAnormalReply},
+                      ReplyLengthCase{"none", Bytes{}, eCommErrTimeOut}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reply that fails a check counts as a failed attempt, and the next attempt may still bring the

@@ -34,8 +34,9 @@ protected:
     void buildThreePages() {
         doc.StartDoc();
         doc.PrintAt(20, 30, "Unit number 17", true);
-        doc.PrintParagraph("The configuration of the central unit, printed as a paragraph that is long enough "
-                           "to be wrapped over several lines of the page.");
+        doc.PrintParagraph(
+            "The configuration of the central unit, printed as a paragraph that is long enough "
+            "to be wrapped over several lines of the page.");
         doc.NewPage(ePrtOrientLandscape);
         doc.PrintAt(200, 100, "Landscape page");
         doc.NewPage(ePrtOrientPortrait);

@@ -49,10 +49,13 @@ TEST(PicturePrint, NothingIsPrintedOfAPictureWithoutSurfaceOrOnWhatIsNoPrinter) 
     QTemporaryDir dir;
     DevicePrinter printer(PrinterDevices::PdfDeviceName());
     printer.setPdfFileName(dir.filePath("empty.pdf"));
-    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { PrintWndInstance().PrintPictureToFitPage(&printer, QPixmap()); }), 5);
+    EXPECT_EQ(
+        RaisedNumber<RunTimeError>([&] { PrintWndInstance().PrintPictureToFitPage(&printer, QPixmap()); }),
+        5);
     EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
     QObject notAPrinter;
-    EXPECT_EQ(RaisedNumber<RunTimeError>([&] { PrintWndInstance().PrintPictureToFitPage(&notAPrinter, picture(10, 10)); }),
+    EXPECT_EQ(RaisedNumber<RunTimeError>(
+                  [&] { PrintWndInstance().PrintPictureToFitPage(&notAPrinter, picture(10, 10)); }),
               1025);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

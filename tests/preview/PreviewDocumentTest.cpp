@@ -201,7 +201,8 @@ TEST_F(PreviewDocumentTest, ShapesFromTheCurrentPosition) {
     doc.Rectangle(true, 5, 5, true, 20, 10);
     const auto lines = opsOf(doc, 0, PageOp::Line);
     ASSERT_EQ(lines.size(), 4u);
-    const float expected[4][4] = {{105, 55, 125, 55}, {125, 55, 125, 65}, {125, 65, 105, 65}, {105, 65, 105, 55}};
+    const float expected[4][4] = {
+        {105, 55, 125, 55}, {125, 55, 125, 65}, {125, 65, 105, 65}, {105, 65, 105, 55}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(lines[i].x1, expected[i][0], kTol);
         EXPECT_NEAR(lines[i].y1, expected[i][1], kTol);

@@ -196,7 +196,7 @@ TEST_F(ViewerTest, TenResizesGiveOneLayout) {
     EXPECT_EQ(laidOut.count(), 1);
     EXPECT_TRUE(viewer->imgPage->isVisible());
     EXPECT_EQ(page().height(), view().height());  // laid out for the last size
-    EXPECT_FALSE(laidOut.wait(700));  // and no other layout follows
+    EXPECT_FALSE(laidOut.wait(700));              // and no other layout follows
     EXPECT_EQ(laidOut.count(), 1);
 }
 

@@ -22,7 +22,9 @@ namespace {
 class ConfigImpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPrinters = PrinterDevices::SetPrinterListSource([] { return QStringList{"Office", "Workshop"}; });
+        previousPrinters = PrinterDevices::SetPrinterListSource([] {
+            return QStringList{"Office", "Workshop"};
+        });
     }
     void TearDown() override { PrinterDevices::SetPrinterListSource(previousPrinters); }
 
@@ -101,9 +103,20 @@ TEST_F(ConfigImpTest, OkWritesEveryKeyAndCancelNothing) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(recorder.messages.empty());
     const std::pair<const char*, const char*> expected[] = {
-        {"PrinterName", "Workshop"}, {"Orientation", "2"}, {"FontSize", "10"}, {"FontName", "Liberation Sans"},
-        {"MarginL", "25"}, {"MarginR", "10"}, {"MarginT", "20"}, {"MarginB", "20"}, {"LogoTop", "0"},
-        {"LogoLeft", "10"}, {"LogoSize", "25"}, {"HistoWidth1", ""}, {"HistoWidth2", "17"}, {"HistoWidth7", ""},
+        {"PrinterName", "Workshop"},
+        {"Orientation", "2"},
+        {"FontSize", "10"},
+        {"FontName", "Liberation Sans"},
+        {"MarginL", "25"},
+        {"MarginR", "10"},
+        {"MarginT", "20"},
+        {"MarginB", "20"},
+        {"LogoTop", "0"},
+        {"LogoLeft", "10"},
+        {"LogoSize", "25"},
+        {"HistoWidth1", ""},
+        {"HistoWidth2", "17"},
+        {"HistoWidth7", ""},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(stored(key), value) << key;
     EXPECT_EQ(stored("MarginV"), "<absent>");

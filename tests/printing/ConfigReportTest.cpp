@@ -95,7 +95,8 @@ ExpectedRows expectedRows(const VigilMemClass& c) {
         ++e.modules;
         e.channelCells += ModuleSlotNum(c.ModuleType(m), 0) / 4 * 4;
         for (int ch = 0; ch < 24; ++ch)
-            for (int entry = 0; entry < 20; ++entry) e.mirrorRows += c.MiroirModule(m, ch, entry) >= 1 ? 1 : 0;
+            for (int entry = 0; entry < 20; ++entry)
+                e.mirrorRows += c.MiroirModule(m, ch, entry) >= 1 ? 1 : 0;
     }
     for (int m = 0; m < 64; ++m)
         for (int ch = 0; ch < 24; ++ch)
@@ -115,7 +116,8 @@ void expectRowsPerSection(const PreviewDocument& doc, const VigilMemClass& conf)
     EXPECT_EQ(CountMatching(runs, s[3], s[4], ".* : (Alarm|Fault|Reset|Unused)"), e.channelCells);
     int scribeRows = 0;
     for (int i = s[4]; i < s[5]; ++i)
-        scribeRows += std::abs(runs[size_t(i)].x - 20) < kEps && Matching({runs[size_t(i)]}, "  \\d\\d").size() == 1;
+        scribeRows +=
+            std::abs(runs[size_t(i)].x - 20) < kEps && Matching({runs[size_t(i)]}, "  \\d\\d").size() == 1;
     EXPECT_EQ(scribeRows, e.scribeRows);
     EXPECT_EQ(CountMatching(runs, s[5], s[6], "-->"), e.mirrorRows);
 }
@@ -165,7 +167,8 @@ TEST(ConfigReport, TheRunningHeaderStartsOnPageTwoAndTheFooterIsOnEveryPage) {
     }
     int headerLines = 0, footerLines = 0;
     for (const LineRun& line : LineRuns(doc)) {
-        headerLines += std::abs(line.y1 - (20 - 0.5 * th)) < kEps && line.x1 == 0 && std::abs(line.x2 - kPageWidth) < kEps;
+        headerLines += std::abs(line.y1 - (20 - 0.5 * th)) < kEps && line.x1 == 0 &&
+                       std::abs(line.x2 - kPageWidth) < kEps;
         footerLines += std::abs(line.y1 - (kPageHeight - 20 + 1.5 * th)) < kEps;
     }
     EXPECT_EQ(headerLines, doc.PageCount() - 1);
@@ -177,7 +180,8 @@ TEST(ConfigReport, NoBodyLineStartsBelowTheBottomMargin) {
     const double th = lineHeight();
     for (const TextRun& run : TextRuns(doc))
         if (run.sizePt == 10 && run.y > kPageHeight - 20 + kEps)
-            ASSERT_NEAR(run.y, kPageHeight - 1.5 * th, kEps) << run.text.toStdString() << " page " << run.page;
+            ASSERT_NEAR(run.y, kPageHeight - 1.5 * th, kEps)
+                << run.text.toStdString() << " page " << run.page;
 }
 
 TEST(ConfigReport, AModuleHeadingStaysOnThePageOfItsFirstChannels) {
@@ -188,7 +192,8 @@ TEST(ConfigReport, AModuleHeadingStaysOnThePageOfItsFirstChannels) {
         const int at = IndexOf(runs, heading.text);
         ASSERT_LT(size_t(at + 1), runs.size());
         const TextRun& firstCell = runs[size_t(at + 1)];
-        ASSERT_EQ(Matching({firstCell}, ".* : (Alarm|Fault|Reset|Unused)").size(), 1u) << firstCell.text.toStdString();
+        ASSERT_EQ(Matching({firstCell}, ".* : (Alarm|Fault|Reset|Unused)").size(), 1u)
+            << firstCell.text.toStdString();
         EXPECT_EQ(firstCell.page, heading.page) << heading.text.toStdString();
     }
 }
@@ -302,7 +307,7 @@ TEST(ConfigReport, SettingsPrintAsNumbersWordsOfTheLanguageAndHexadecimalCodes) 
 
 TEST(ConfigReport, ChannelsRunDownFourColumns) {
     VigilMemClass conf;
-    conf.setModuleType(2, 2);  // module 3: a KT610, 12 channels
+    conf.setModuleType(2, 2);          // module 3: a KT610, 12 channels
     conf.setVoieConfig(2, 3, 1 << 2);  // channel 4: kind 1
     const std::vector<TextRun> runs = TextRuns(*build(inputsFor(conf)));
     const int heading = IndexOf(runs, "T20410 3 : KT610");
@@ -312,7 +317,8 @@ TEST(ConfigReport, ChannelsRunDownFourColumns) {
     ASSERT_EQ(cells.size(), 12u);
     const char* expected[12] = {"01", "04", "07", "10", "02", "05", "08", "11", "03", "06", "09", "12"};
     for (int i = 0; i < 12; ++i) {
-        EXPECT_TRUE(cells[size_t(i)].text.startsWith(QString(expected[i]) + " : ")) << cells[size_t(i)].text.toStdString();
+        EXPECT_TRUE(cells[size_t(i)].text.startsWith(QString(expected[i]) + " : "))
+            << cells[size_t(i)].text.toStdString();
         EXPECT_NEAR(cells[size_t(i)].x, 20 + (i % 4) * (190 - 20) / 4.0, kEps);
         EXPECT_NEAR(cells[size_t(i)].y, cells[0].y + (i / 4) * lineHeight(), kEps);
     }
@@ -322,9 +328,9 @@ TEST(ConfigReport, ChannelsRunDownFourColumns) {
 
 TEST(ConfigReport, MirrorsAreGroupedByModuleWithTheirModes) {
     VigilMemClass conf;
-    conf.setModuleType(4, 6);  // module 5: 24 inputs
-    conf.setModuleType(8, 7);  // module 9: 24 outputs
-    conf.setModuleType(11, 9); // module 12: a KTxxx, without channel names
+    conf.setModuleType(4, 6);          // module 5: 24 inputs
+    conf.setModuleType(8, 7);          // module 9: 24 outputs
+    conf.setModuleType(11, 9);         // module 12: a KTxxx, without channel names
     conf.setVoieConfig(8, 2, 1 << 2);  // module 9 channel 3: a fault channel
     conf.setMiroirModule(4, 0, 0, 9);
     conf.setMiroirVoie(4, 0, 0, 3);
@@ -343,10 +349,10 @@ TEST(ConfigReport, MirrorsAreGroupedByModuleWithTheirModes) {
     const std::vector<TextRun> arrows = Matching(runs, "-->");
     ASSERT_EQ(arrows.size(), 4u);
     const TextRun heading = Matching(runs, "T20221").at(0);
-    EXPECT_NEAR(arrows[0].y, heading.y + th, kEps);            // no empty line before the first group
+    EXPECT_NEAR(arrows[0].y, heading.y + th, kEps);  // no empty line before the first group
     EXPECT_NEAR(arrows[1].y, arrows[0].y + th, kEps);
     EXPECT_NEAR(arrows[2].y, arrows[1].y + th, kEps);
-    EXPECT_NEAR(arrows[3].y, arrows[2].y + 2 * th, kEps);      // one empty line between the groups
+    EXPECT_NEAR(arrows[3].y, arrows[2].y + 2 * th, kEps);  // one empty line between the groups
     EXPECT_NEAR(Matching(runs, "T20211").at(0).y, heading.y - th, kEps);
 
     const auto rowAt = [&](double y) {
@@ -359,7 +365,8 @@ TEST(ConfigReport, MirrorsAreGroupedByModuleWithTheirModes) {
     EXPECT_EQ(rowAt(arrows[0].y),
               (QStringList{"05", "24I", "01  E", "Alarm", "-->", "09", "24O", "03  S", "Fault", "P"}));
     // A target without a channel number has no kind (it is not an alarm channel).
-    EXPECT_EQ(rowAt(arrows[1].y), (QStringList{"05", "24I", "02  E", "Alarm", "-->", "09", "24O", "00  S", "I"}));
+    EXPECT_EQ(rowAt(arrows[1].y),
+              (QStringList{"05", "24I", "02  E", "Alarm", "-->", "09", "24O", "00  S", "I"}));
     EXPECT_EQ(rowAt(arrows[2].y), (QStringList{"05", "24I", "03  E", "Alarm", "-->", "12", "KTxxx", "I"}));
     EXPECT_EQ(rowAt(arrows[3].y), (QStringList{"09", "24O", "06  S", "Alarm", "-->", "05", "24I", "R"}));
 }
@@ -367,7 +374,8 @@ TEST(ConfigReport, MirrorsAreGroupedByModuleWithTheirModes) {
 TEST(ConfigReport, TheScribeTableListsTheChannelsWithASetting) {
     VigilMemClass conf;
     conf.setTexteStandard(2, "Porte");
-    conf.setScribTexte(7, QByteArray("Entr\xe9" "e nord"));  // code page 1252
+    conf.setScribTexte(7, QByteArray("Entr\xe9"
+                                     "e nord"));  // code page 1252
     conf.setScribPrint(3, 4, true);
     conf.setScribStdText(3, 4, 3);
     conf.setScribSpeText(3, 4, 7);

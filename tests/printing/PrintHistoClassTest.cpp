@@ -27,8 +27,12 @@ double lineHeight(double sizePt = 10) {
 const QStringList kHeaders = {"Date and time", "Module type", "Module", "Channel", "Event", "Scribe text"};
 
 QStringList eventRow(int i, const QString& scribe) {
-    return {QString("12/05/2024 10:%1:00").arg(i % 60, 2, 10, QChar('0')), "24I", QString("%1").arg(i % 64 + 1, 2, 10, QChar('0')),
-            "03", QString("Event %1").arg(i), scribe};
+    return {QString("12/05/2024 10:%1:00").arg(i % 60, 2, 10, QChar('0')),
+            "24I",
+            QString("%1").arg(i % 64 + 1, 2, 10, QChar('0')),
+            "03",
+            QString("Event %1").arg(i),
+            scribe};
 }
 
 HistoTable table(int rows, const QString& scribe = "Entrance door - north side") {
@@ -102,7 +106,8 @@ TEST(PrintHistoClass, EveryHeadingStaysWithinItsColumn) {
     for (size_t i = 0; i < c.size(); ++i) {
         const TextRun heading = runOn(*b->doc, 1, kHeaders[qsizetype(i)]);
         EXPECT_GE(heading.x, c[i].x - kEps) << kHeaders[qsizetype(i)].toStdString();
-        EXPECT_LE(heading.x + heading.width, c[i].x + c[i].width + kEps) << kHeaders[qsizetype(i)].toStdString();
+        EXPECT_LE(heading.x + heading.width, c[i].x + c[i].width + kEps)
+            << kHeaders[qsizetype(i)].toStdString();
     }
     // "Module type" is wider than its 15 mm at 10 points: it is set smaller; "Module" keeps its size.
     EXPECT_LT(runOn(*b->doc, 1, "Module type").sizePt, 10);
@@ -203,7 +208,8 @@ TEST(PrintHistoClass, AColumnOfZeroWidthIsCentredOnItsLeftEdge) {
 
 TEST(PrintHistoClass, MoreColumnsThanWidthSettingsAreRefused) {
     HistoTable t = table(1);
-    t.headers << "7" << "8";
+    t.headers << "7"
+              << "8";
     PreviewDocument doc;
     PrintHistoClass report;
     report.setPreview(&doc);

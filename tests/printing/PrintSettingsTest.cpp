@@ -159,8 +159,9 @@ TEST_F(PrintSettingsTest, WriteThenReadGivesTheSameSettings) {
     EXPECT_EQ(back.histoWidthText, s.histoWidthText);
     const QString ini = iniText();
     EXPECT_EQ(ini.count("ontsize=", Qt::CaseInsensitive), 1) << ini.toStdString();
-    EXPECT_TRUE(ini.contains("HistoWidth2=\n") || ini.contains("HistoWidth2=\r\n"));  // written also when empty
-    EXPECT_FALSE(ini.contains("MarginV"));  // the dialog does not edit it
+    EXPECT_TRUE(ini.contains("HistoWidth2=\n") ||
+                ini.contains("HistoWidth2=\r\n"));  // written also when empty
+    EXPECT_FALSE(ini.contains("MarginV"));          // the dialog does not edit it
 }
 
 TEST_F(PrintSettingsTest, ChecksOfTheDialog) {
@@ -180,7 +181,12 @@ TEST_F(PrintSettingsTest, ChecksOfTheDialog) {
         {"font size 17", [](PrintSettings& p) { p.fontSize = 17; }, PrintSettingsFault::FontSize},
         {"negative margin", [](PrintSettings& p) { p.marginL = -1; }, PrintSettingsFault::Margins},
         {"margin above 100", [](PrintSettings& p) { p.marginB = 101; }, PrintSettingsFault::Margins},
-        {"body of two lines", [](PrintSettings& p) { p.marginT = 100; p.marginB = 100; p.orientation = 2; },
+        {"body of two lines",
+         [](PrintSettings& p) {
+             p.marginT = 100;
+             p.marginB = 100;
+             p.orientation = 2;
+         },
          PrintSettingsFault::Margins},
         {"logo side 0", [](PrintSettings& p) { p.logoSize = 0; }, PrintSettingsFault::Logo},
         {"logo off the sheet", [](PrintSettings& p) { p.logoLeft = 200; }, PrintSettingsFault::Logo},
@@ -190,10 +196,10 @@ TEST_F(PrintSettingsTest, ChecksOfTheDialog) {
         PrintSettings changed = s;
         c.change(changed);
         const PageGeometry page = changed.Geometry();
-        const PrintSettingsFault found = CheckFontSize(changed) != PrintSettingsFault::None ? CheckFontSize(changed)
-                                         : CheckMargins(changed, page) != PrintSettingsFault::None
-                                             ? CheckMargins(changed, page)
-                                             : CheckLogo(changed, page);
+        const PrintSettingsFault found =
+            CheckFontSize(changed) != PrintSettingsFault::None        ? CheckFontSize(changed)
+            : CheckMargins(changed, page) != PrintSettingsFault::None ? CheckMargins(changed, page)
+                                                                      : CheckLogo(changed, page);
         EXPECT_EQ(found, c.fault) << c.name;
     }
     // Three lines of 10 pt Liberation Sans (1.117 em, 3.94 mm each) between landscape margins.
@@ -208,8 +214,16 @@ TEST_F(PrintSettingsTest, ChecksOfTheDialog) {
 
 TEST(SettingNumbers, AsTheUserTypesThem) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"20", 20}, {" 12.5 ", 12.5}, {"12,5", 12.5}, {"-3", -3}, {"+4", 4},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"12mm", std::nullopt}, {"1e3", std::nullopt}, {"1.", std::nullopt},
+        {"20", 20},
+        {" 12.5 ", 12.5},
+        {"12,5", 12.5},
+        {"-3", -3},
+        {"+4", 4},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12mm", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseSettingNumber(text), expected) << text;
     EXPECT_EQ(SettingNumberText(20), "20");

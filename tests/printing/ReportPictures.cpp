@@ -78,7 +78,8 @@ QImage pageImage(const PreviewDocument& doc, int index) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    ReplayPage(page, doc.Resources(), painter, kPixelsPerMm, page.Geometry().printableMm.topLeft() * kPixelsPerMm);
+    ReplayPage(page, doc.Resources(), painter, kPixelsPerMm,
+               page.Geometry().printableMm.topLeft() * kPixelsPerMm);
     painter.setPen(QColor(160, 160, 160));
     painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return image;

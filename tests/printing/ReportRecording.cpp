@@ -10,8 +10,8 @@ std::vector<TextRun> TextRunsOfPage(const PreviewDocument& doc, int page) {
         if (op.kind != PageOp::Text)
             continue;
         const FontSpec& font = res.Font(res.Style(op.style).font);
-        runs.push_back(TextRun{page, p.TextOf(op).toString(), op.x1, op.y1, op.x2, op.y2, font.sizePt, font.bold,
-                               font.underline});
+        runs.push_back(TextRun{page, p.TextOf(op).toString(), op.x1, op.y1, op.x2, op.y2, font.sizePt,
+                               font.bold, font.underline});
     }
     return runs;
 }
@@ -66,15 +66,24 @@ int CountMatching(const std::vector<TextRun>& runs, int from, int to, const QStr
 ReportTexts TestReportTexts(const std::vector<int>& numbers) {
     return ReportTexts::Collect(numbers, [](int number) -> QString {
         switch (number) {
-        case 43: return "Alarm";
-        case 44: return "Fault";
-        case 45: return "Reset";
-        case 46: return "Unused";
-        case 1618: return "yyyy-MM-dd HH:mm";
-        case 20001: return "Page";
-        case 20003: return "Yes";
-        case 20004: return "No";
-        default: return "T" + QString::number(number);
+            case 43:
+                return "Alarm";
+            case 44:
+                return "Fault";
+            case 45:
+                return "Reset";
+            case 46:
+                return "Unused";
+            case 1618:
+                return "yyyy-MM-dd HH:mm";
+            case 20001:
+                return "Page";
+            case 20003:
+                return "Yes";
+            case 20004:
+                return "No";
+            default:
+                return "T" + QString::number(number);
         }
     });
 }

@@ -15,12 +15,12 @@
 #include "Global.h"
 #include "GuiTestSupport.h"
 #include "Passwords.h"
+#include "ReportRecorder.h"
 #include "ScriptedSerialPort.h"
 #include "TavoComCtrl.h"
 #include "wAskForSave.h"
 #include "wConfigPc.h"
 #include "wPassword.h"
-#include "ReportRecorder.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ TEST_F(ConfigPcTest, PasswordPages) {
         if (*c.message != '\0') {
             ASSERT_EQ(recorder.messages.size(), 1u) << c.name;
             EXPECT_EQ(recorder.messages[0].text, GetText(c.message)) << c.name;
-            EXPECT_EQ(recorder.messages[0].icon, fails ? QMessageBox::Critical : QMessageBox::Information) << c.name;
+            EXPECT_EQ(recorder.messages[0].icon, fails ? QMessageBox::Critical : QMessageBox::Information)
+                << c.name;
         } else {
             EXPECT_TRUE(recorder.messages.empty()) << c.name;
         }
@@ -305,7 +306,8 @@ TEST_F(ConfigPcTest, PortTextThatIsNoNumberIsReported) {
 }
 
 TEST(PortList, EntriesAndNumbers) {
-    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0", "FTDI FT232R USB UART"), "1 — /dev/ttyUSB0 — FTDI FT232R USB UART");
+    EXPECT_EQ(PortEntry(1, "/dev/ttyUSB0", "FTDI FT232R USB UART"),
+              "1 — /dev/ttyUSB0 — FTDI FT232R USB UART");
     EXPECT_EQ(PortEntry(2, "/dev/ttyS0"), "2 — /dev/ttyS0");
     EXPECT_EQ(PortEntry(7, "", "no device"), "7 — no device");
     struct Case {

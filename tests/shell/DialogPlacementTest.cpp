@@ -1,6 +1,4 @@
 // Dialogs open sized to their content and centred on their window, whole on the screen.
-#include "DialogPlacement.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <memory>
+
+#include "DialogPlacement.h"
 
 namespace {
 

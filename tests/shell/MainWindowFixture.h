@@ -18,9 +18,9 @@
 #include "ErrorHandling.h"
 #include "MessageBoxes.h"
 #include "ModalDriver.h"
+#include "ReportRecorder.h"
 #include "UserMessage.h"
 #include "wMain.h"
-#include "ReportRecorder.h"
 
 class SerialPort;
 

@@ -13,11 +13,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -27,8 +27,8 @@
 #include "ModalDriver.h"
 #include "QtMessageBoxes.h"
 #include "TavoSession.h"
-#include "VigilMemClass.h"
 #include "ToolbarImages.h"
+#include "VigilMemClass.h"
 #include "VigilSimulator.h"
 #include "wMain.h"
 
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
             box->reject();
         });
         watcher.start(50);
-        window.Session().Configuration().setTexteStandard(0, window.Session().Configuration().TexteStandard(0) + " 2");
+        window.Session().Configuration().setTexteStandard(
+            0, window.Session().Configuration().TexteStandard(0) + " 2");
         window.Session().Configuration().setModuleType(39, 4);
         window.Session().ConfigurationEdited();
         window.MenuItem("mnuVigilWrite")->trigger();

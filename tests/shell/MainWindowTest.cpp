@@ -107,8 +107,7 @@ long long Opacity(const QImage& image) {
     long long sum = 0;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            sum += qAlpha(argb.pixel(x, y));
+        for (int x = 0; x < argb.width(); ++x) sum += qAlpha(argb.pixel(x, y));
     return sum;
 }
 

@@ -14,9 +14,9 @@
 
 #include "ErrorHandling.h"
 #include "Nationality.h"
+#include "ReportRecorder.h"
 #include "RunTimeError.h"
 #include "TavoWindow.h"
-#include "ReportRecorder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -60,7 +60,8 @@ TEST_F(Placement, AWindowSavedOffScreenComesBackOnScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     SetIniParam("wMain", "Flags", "0");
     SetIniParam("wMain", "ShowCmd", "1");
-    for (const auto& [key, value] : {std::pair{"NormG", 5000}, {"NormH", 4000}, {"NormD", 5600}, {"NormB", 4400}})
+    for (const auto& [key, value] :
+         {std::pair{"NormG", 5000}, {"NormH", 4000}, {"NormD", 5600}, {"NormB", 4400}})
         SetIniParam("wMain", key, QString::number(value));
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
@@ -91,10 +92,11 @@ TEST_F(Placement, AHistoryFileGivenToTheProgramOpensInTheHistoryViewer) {
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Date\tType\tModule\tVoie\tEvent\tText\r\n"
-                   "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tHall\r\n"
-                   "06/03/2008 08:00:00\tKT410\t01\t03\tRestore\t\r\n"
-                   "07/03/2008 09:15:00\tKT610\t02\t01\tFault\t\r\n");
+        file.write(
+            "Date\tType\tModule\tVoie\tEvent\tText\r\n"
+            "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\tHall\r\n"
+            "06/03/2008 08:00:00\tKT410\t01\t03\tRestore\t\r\n"
+            "07/03/2008 09:15:00\tKT610\t02\t01\tFault\t\r\n");
     }
     auto window = makeWindow();
     ASSERT_TRUE(loadLoggedIn(*window));
@@ -110,7 +112,8 @@ TEST_F(Placement, AHistoryFileGivenToTheProgramOpensInTheHistoryViewer) {
     EXPECT_EQ(viewer->List().Row(0).columns[6], "Hall");
     EXPECT_EQ(window->PanelText("Prompt"), path);
     EXPECT_EQ(window->PanelText("NbrEvents"), "3");
-    EXPECT_EQ(window->Session().Configuration().Filename(), configuration) << "the configuration is not touched";
+    EXPECT_EQ(window->Session().Configuration().Filename(), configuration)
+        << "the configuration is not touched";
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(errors.empty());
 

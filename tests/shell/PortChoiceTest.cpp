@@ -31,8 +31,8 @@ TEST_F(PortChoice, TheProgramAndTheCliOpenTheSameDevice) {
     struct Case {
         const char* name;
         QString port;
-        QString pinned;    // Device<port> in the ini file
-        QString thisRun;   // --device
+        QString pinned;   // Device<port> in the ini file
+        QString thisRun;  // --device
     };
     const Case cases[] = {
         {"the ini file's pinned device", "3", pty, ""},

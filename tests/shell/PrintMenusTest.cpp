@@ -59,7 +59,8 @@ protected:
     static QString withoutDates(const QString& pdf) {
         static const QRegularExpression date(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
         QString text;
-        for (int page = 1; page <= PdfPageCount(pdf); ++page) text += PdfText(pdf, page).replace(date, "<date>");
+        for (int page = 1; page <= PdfPageCount(pdf); ++page)
+            text += PdfText(pdf, page).replace(date, "<date>");
         return text;
     }
 
@@ -170,7 +171,8 @@ TEST_F(PrintMenus, PrintOnThePdfDeviceWritesTheReportThatTavoCliWrites) {
     EXPECT_TRUE(modals->allDone());
 
     const QString fromCli = dataPath("cli.pdf");
-    const CliRun cli = RunCli({"--data-dir", dataDir->path(), "print-config", dataPath("demo.cfg"), "--pdf", fromCli});
+    const CliRun cli =
+        RunCli({"--data-dir", dataDir->path(), "print-config", dataPath("demo.cfg"), "--pdf", fromCli});
     ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
     EXPECT_EQ(PdfPageCount(printed), PdfPageCount(fromCli));
     EXPECT_EQ(withoutDates(printed), withoutDates(fromCli));

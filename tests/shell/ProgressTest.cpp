@@ -19,6 +19,7 @@
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
+#include "ReportRecorder.h"
 #include "ScriptedSerialPort.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
@@ -26,7 +27,6 @@
 #include "VigilMemLayout.h"
 #include "VigilSimulator.h"
 #include "wProgress.h"
-#include "ReportRecorder.h"
 
 namespace {
 
@@ -240,7 +240,8 @@ public:
         link.setTimeOut(500);
         link.setPortOpen(true);
         sim.SetPace(true);
-        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        previousSleep_ =
+            SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     }
     ~PacedUnit() {
         SetCommandSleep(previousSleep_);
@@ -327,7 +328,7 @@ TEST(Progress, ARefusedImageIsNotSentAndItsFieldIsNamed) {
     QFile file(dir.filePath("x.cfg"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.seek(VigilMemLayout::ScribRecordAt(4, 2) + 2);  // the special text number of module 4, channel 2
-    file.write(QByteArray("\x90\x01", 2));  // 400
+    file.write(QByteArray("\x90\x01", 2));               // 400
     file.close();
     ASSERT_EQ(image.ReadFromFile(dir.filePath("x.cfg")), 0);
     unit.sim.ClearRequests();
@@ -341,7 +342,8 @@ TEST(Progress, ARefusedImageIsNotSentAndItsFieldIsNamed) {
     EXPECT_FALSE(window.Completed());
     EXPECT_EQ(unit.sim.RequestCount(), 0u);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, GetText("10113") + "\nScribSpeText[4][2] holds 400; allowed: 0..319");
+    EXPECT_EQ(recorder.messages[0].text,
+              GetText("10113") + "\nScribSpeText[4][2] holds 400; allowed: 0..319");
 }
 
 }  // namespace

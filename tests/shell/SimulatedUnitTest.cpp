@@ -1,15 +1,15 @@
 // Reading and writing the configuration through the menus, against the simulated unit on a
 // pseudo-terminal.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QToolBar>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "ConfigDiff.h"
 #include "ConfigTransfer.h"
@@ -104,7 +104,8 @@ TEST_F(SimulatedUnit, AUnitThatDoesNotAnswerIsToldAndNothingIsRead) {
     // What failed, in plain words, and on which device.
     EXPECT_TRUE(messages[0].text.startsWith(GetText("10100") + "\n\n" + GetText("9030")))
         << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.contains(DeviceOf(window->Session().Link()))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(DeviceOf(window->Session().Link())))
+        << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(window->PanelText("Prompt"), GetText("1001"));
@@ -242,19 +243,22 @@ TEST_F(SimulatedUnit, TheHistoryViewerOpensOnTheUnitsHistoryAndOnAHistoryFile) {
     auto* unitViewer = window->findChild<wHistoFile*>();
     ASSERT_NE(unitViewer, nullptr);
     EXPECT_EQ(unitViewer->WindowMode(), wHistoFile::Mode::Unit);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unitViewer->List().Count() == 3 && !unitViewer->Busy(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return unitViewer->List().Count() == 3 && !unitViewer->Busy(); }, 20000));
     EXPECT_EQ(window->PanelText("NbrEvents"), "3");
     EXPECT_EQ(window->PanelText("Prompt"), "Vigil");
-    for (const char* panel : eventPanels) EXPECT_FALSE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
+    for (const char* panel : eventPanels)
+        EXPECT_FALSE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
     EXPECT_TRUE(window->Toolbar()->isHidden());
 
     const QString path = dataPath("week.his");
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Date\tType\tModule\tVoie\tEvent\tText\r\n"
-                   "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\t\r\n"
-                   "06/03/2008 08:00:00\tKT410\t01\t03\tRestore\t\r\n");
+        file.write(
+            "Date\tType\tModule\tVoie\tEvent\tText\r\n"
+            "05/03/2008 14:30:15\tKT410\t01\t02\tAlarm\t\r\n"
+            "06/03/2008 08:00:00\tKT410\t01\t03\tRestore\t\r\n");
     }
     fileAnswers = {path};
     window->MenuItem("mnuMaintHistFichier")->trigger();
@@ -265,7 +269,8 @@ TEST_F(SimulatedUnit, TheHistoryViewerOpensOnTheUnitsHistoryAndOnAHistoryFile) {
             fileViewer = viewer;
     ASSERT_NE(fileViewer, nullptr);
     EXPECT_EQ(fileViewer->WindowMode(), wHistoFile::Mode::File);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileViewer->List().Count() == 2 && !fileViewer->Busy(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fileViewer->List().Count() == 2 && !fileViewer->Busy(); }, 10000));
     EXPECT_EQ(window->PanelText("NbrEvents"), "2");
     EXPECT_EQ(window->PanelText("Prompt"), path);
     EXPECT_EQ(window->MdiArea()->activeSubWindow()->widget(), fileViewer);
@@ -277,7 +282,8 @@ TEST_F(SimulatedUnit, TheHistoryViewerOpensOnTheUnitsHistoryAndOnAHistoryFile) {
     fileViewer->mnuFileCloseHisto_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->PanelText("Prompt"), "Vigil") << "the prompt of before the file viewer";
-    for (const char* panel : eventPanels) EXPECT_FALSE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
+    for (const char* panel : eventPanels)
+        EXPECT_FALSE(window->findChild<QLabel*>(panel)->isHidden()) << panel;
     EXPECT_TRUE(window->Toolbar()->isHidden()) << "a viewer is still open";
     unitViewer->mnuFileCloseHisto_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -349,7 +355,6 @@ TEST_F(SimulatedUnit, WritingAfterAReadSummarisesTheChangesAndVerifiesOnRequest)
     EXPECT_EQ(questions[1].text, GetText("9060"));
     EXPECT_EQ(messages[0].text, GetText("9061"));
     EXPECT_EQ(UnitContent(window->Session()).TexteStandard(1), "CHANGED TOO");
-
 
     questions.clear();
     questionAnswers = {MsgAnswer::Yes, MsgAnswer::No};

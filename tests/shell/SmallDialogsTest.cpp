@@ -21,11 +21,11 @@
 #include "ErrorHandling.h"
 #include "Global.h"
 #include "GuiTestSupport.h"
+#include "ReportRecorder.h"
 #include "wAskForSave.h"
 #include "wCommError.h"
 #include "wPassword.h"
 #include "wSplash.h"
-#include "ReportRecorder.h"
 
 namespace {
 

@@ -84,9 +84,9 @@ TEST(EventScript, ScenarioStepsForClockFlagsAndRawWords) {
 }
 
 TEST(EventScript, BadStepsNameTheirLine) {
-    for (const char* text : {"at 1s raw-event 1 2 3\n", "at 1s raw-event 1 2 3 4 5 0x10000\n", "at 1s clock\n",
-                             "at 1s clock 2008-02-30T00:00:00\n", "at 1s clock frozen frozen\n",
-                             "at 1s event module=1 code=0 flag=256\n"}) {
+    for (const char* text : {"at 1s raw-event 1 2 3\n", "at 1s raw-event 1 2 3 4 5 0x10000\n",
+                             "at 1s clock\n", "at 1s clock 2008-02-30T00:00:00\n",
+                             "at 1s clock frozen frozen\n", "at 1s event module=1 code=0 flag=256\n"}) {
         try {
             ParseText(text);
             ADD_FAILURE() << text;
@@ -109,7 +109,8 @@ TEST(EventScript, TheUnitLogsEveryEventStoredAndEveryMarkingBy34) {
     unit.Execute(UnitCommand{34, 2});
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0],
-              "event stored: code 0xF2 module 3 channel 12 type 2 at 2008-03-05 14:30:15 flag 0 (1 stored, counter 1)");
+              "event stored: code 0xF2 module 3 channel 12 type 2 at 2008-03-05 14:30:15 flag 0 (1 stored, "
+              "counter 1)");
     EXPECT_NE(log[1].find("flag 1 (2 stored"), std::string::npos) << log[1];
     EXPECT_NE(log[2].find("the oldest event left the full buffer"), std::string::npos) << log[2];
     EXPECT_EQ(log[3], "events received (34): the first 2 of 2 marked, 1 of them new (counter 4)");

@@ -218,8 +218,8 @@ TEST_F(ModbusSlaveTest, PacingKeepsTheTimeOfAnHonestLine) {
         slave.SetPace(true, 5ms);
         // 8 request bytes, 3.5 characters of silence, 9 reply bytes.
         const auto bitTime = std::chrono::duration<double, std::micro>(1e6 / c.baud);
-        const auto expected = 5ms + std::chrono::duration_cast<std::chrono::microseconds>(
-                                        bitTime * c.charBits * (8 + 3.5 + 9));
+        const auto expected =
+            5ms + std::chrono::duration_cast<std::chrono::microseconds>(bitTime * c.charBits * (8 + 3.5 + 9));
         const auto delay = slave.Handle(ReadRequest(1, 1, 2), now_).delay;
         EXPECT_NEAR(static_cast<double>(delay.count()), static_cast<double>(expected.count()), 3.0)
             << c.charBits << " bits at " << c.baud;
@@ -237,7 +237,8 @@ TEST_F(ModbusSlaveTest, AFlippedBitSpoilsTheReplyWhichTheCrcGivesAway) {
         const std::vector<uint8_t> reply = Send(ReadRequest(1, 1, 2));
         ASSERT_EQ(reply.size(), StatusReply().size());
         int differentBits = 0;
-        for (size_t b = 0; b < reply.size(); ++b) differentBits += __builtin_popcount(reply[b] ^ StatusReply()[b]);
+        for (size_t b = 0; b < reply.size(); ++b)
+            differentBits += __builtin_popcount(reply[b] ^ StatusReply()[b]);
         EXPECT_EQ(differentBits, 1);
     }
 }

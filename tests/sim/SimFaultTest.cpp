@@ -22,21 +22,19 @@ TEST_P(FaultTexts, ReadAndWriteBack) {
     EXPECT_EQ(SimFault::Parse(fault.ToString()), fault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, FaultTexts,
-                         ::testing::Values(GoodSpec{"silent", {Kind::Silent, 0, -1, -1}},
-                                           GoodSpec{"late:300", {Kind::Late, 300, -1, -1}},
-                                           GoodSpec{"late", {Kind::Late, 500, -1, -1}},
-                                           GoodSpec{"truncate", {Kind::Truncate, 1, -1, -1}},
-                                           GoodSpec{"overlong:4", {Kind::Overlong, 4, -1, -1}},
-                                           GoodSpec{"badcrc", {Kind::BadCrc, 0, -1, -1}},
-                                           GoodSpec{"echo-address", {Kind::EchoAddress, 0, -1, -1}},
-                                           GoodSpec{"echo-quantity,count=1", {Kind::EchoQuantity, 0, 1, -1}},
-                                           GoodSpec{"garbage:7,address=0x100A", {Kind::Garbage, 7, -1, 4106}},
-                                           GoodSpec{"busy-forever,count=3,address=1",
-                                                    {Kind::BusyForever, 0, 3, 1}},
-                                           GoodSpec{"flip", {Kind::Flip, 0, -1, -1}},
-                                           GoodSpec{"late:600,share=5,seed=42", {Kind::Late, 600, -1, -1, 5, 42}},
-                                           GoodSpec{"flip,share=0.5", {Kind::Flip, 0, -1, -1, 0.5, -1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Specs, FaultTexts,
+    ::testing::Values(
+        GoodSpec{"silent", {Kind::Silent, 0, -1, -1}}, GoodSpec{"late:300", {Kind::Late, 300, -1, -1}},
+        GoodSpec{"late", {Kind::Late, 500, -1, -1}}, GoodSpec{"truncate", {Kind::Truncate, 1, -1, -1}},
+        GoodSpec{"overlong:4", {Kind::Overlong, 4, -1, -1}}, GoodSpec{"badcrc", {Kind::BadCrc, 0, -1, -1}},
+        GoodSpec{"echo-address", {Kind::EchoAddress, 0, -1, -1}},
+        GoodSpec{"echo-quantity,count=1", {Kind::EchoQuantity, 0, 1, -1}},
+        GoodSpec{"garbage:7,address=0x100A", {Kind::Garbage, 7, -1, 4106}},
+        GoodSpec{"busy-forever,count=3,address=1", {Kind::BusyForever, 0, 3, 1}},
+        GoodSpec{"flip", {Kind::Flip, 0, -1, -1}},
+        GoodSpec{"late:600,share=5,seed=42", {Kind::Late, 600, -1, -1, 5, 42}},
+        GoodSpec{"flip,share=0.5", {Kind::Flip, 0, -1, -1, 0.5, -1}}));
 
 class BadFaultTexts : public ::testing::TestWithParam<const char*> {};
 
@@ -46,9 +44,8 @@ TEST_P(BadFaultTexts, AreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Specs, BadFaultTexts,
                          ::testing::Values("", "sleepy", "late:abc", "late:-5", "silent:3", "late,count",
-                                           "silent,foo=1", "silent,count=", "silent,address=70000",
-                                           "flip:3", "late,share=0", "late,share=101", "late,share=x",
-                                           "late,seed=-1"));
+                                           "silent,foo=1", "silent,count=", "silent,address=70000", "flip:3",
+                                           "late,share=0", "late,share=101", "late,share=x", "late,seed=-1"));
 
 TEST(FaultSet, HandsOutOnlyTheFaultsThatApply) {
     FaultSet faults;

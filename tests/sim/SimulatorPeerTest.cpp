@@ -1,10 +1,10 @@
 // The simulator on a pseudo-terminal against an independent Modbus RTU master (libmodbus).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <modbus/modbus.h>
-#include <termios.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -1,11 +1,10 @@
-#include "DataDirectory.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DataDirectory.h"
 #include "QStringPrinter.h"
 
 namespace {

@@ -37,7 +37,8 @@ std::vector<UsedText> readUsedTexts(QString* error) {
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         ++number;
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith('[')) continue;
+        if (line.isEmpty() || line.startsWith('#') || line.startsWith('['))
+            continue;
         const QStringList words = line.split(' ', Qt::SkipEmptyParts);
         const QString where = QString("used-texts.txt:%1").arg(number);
         const auto table = tables.find(words[0]);
@@ -139,8 +140,10 @@ TEST_F(DeliveredData, FilesAreEncryptedWithTheirOwnKeys) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_FALSE(file.read(16).startsWith("SQLite format 3")) << name;
     }
-    for (const auto& [name, key] : {std::pair{"tavo1.dat", TAVO_SETTINGS_DB_KEY}, {"tavo2.dat", TAVO_TEXT_DB_KEY},
-                                    {"tavo1.dat", ""}, {"tavo2.dat", ""}}) {
+    for (const auto& [name, key] : {std::pair{"tavo1.dat", TAVO_SETTINGS_DB_KEY},
+                                    {"tavo2.dat", TAVO_TEXT_DB_KEY},
+                                    {"tavo1.dat", ""},
+                                    {"tavo2.dat", ""}}) {
         try {
             Database::Open(DataFile(name), key);
             ADD_FAILURE() << name << " opens with a wrong key";

@@ -1,10 +1,9 @@
-#include "Global.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "DbError.h"
+#include "Global.h"
 #include "Passwords.h"
 #include "RunTimeError.h"
 #include "StoresFixture.h"
@@ -81,9 +80,14 @@ TEST_F(GlobalTest, GetConfigReadsTagsAsDecimalText) {
         const char* value;
     };
     const Case cases[] = {
-        {"20", "Fixture company"}, {"21", "Line 1\nLine 2"}, {"30", "1"}, {"10", ""},
+        {"20", "Fixture company"},
+        {"21", "Line 1\nLine 2"},
+        {"30", "1"},
+        {"10", ""},
         {"22", ""},  // no such row
-        {"15x", ""}, {"", ""}, {"abc", ""},
+        {"15x", ""},
+        {"", ""},
+        {"abc", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(GetConfig(c.tag), c.value) << c.tag;
     EXPECT_TRUE(reports_.empty());

@@ -1,17 +1,17 @@
-#include "Passwords.h"
-
 #include <gtest/gtest.h>
 
 #include "CodePage.h"
 #include "Global.h"
 #include "HexFunctions.h"
 #include "ModbusCrc.h"
+#include "Passwords.h"
 #include "StoresFixture.h"
 
 namespace {
 
 QString crcHex(const QByteArray& bytes) {
-    const uint16_t crc = ModbusCrc16(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    const uint16_t crc =
+        ModbusCrc16(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     return QString::fromStdString(HexFunctions::Hex4(int16_t(crc)));
 }
 
@@ -37,14 +37,16 @@ TEST(PasswordCoding, CodeChaineIsTheSignedCrcOfTheCp1252Bytes) {
     // A negative checksum is written as four digits 8000..FFFF.
     QString negative;
     for (int i = 0; i < 1000 && negative.isEmpty(); ++i)
-        if (CodeChaine(QString::number(i)) < 0) negative = QString::number(i);
+        if (CodeChaine(QString::number(i)) < 0)
+            negative = QString::number(i);
     ASSERT_FALSE(negative.isEmpty());
     EXPECT_EQ(QString::fromStdString(HexFunctions::Hex4(CodeChaine(negative))).size(), 4);
 }
 
 TEST(PasswordCoding, EmptyShortAndDamagedValuesDecodeToNothing) {
     EXPECT_EQ(CodedPassword(""), "");
-    for (const char* value : {"", "0041", "0041AB", "0061ABC"}) EXPECT_EQ(DecodedPassword(value), std::nullopt) << value;
+    for (const char* value : {"", "0041", "0041AB", "0061ABC"})
+        EXPECT_EQ(DecodedPassword(value), std::nullopt) << value;
 
     const QString coded = CodedPassword("secret", QTime(10, 0, 0));
     ASSERT_EQ(DecodedPassword(coded), "secret");
@@ -85,7 +87,8 @@ TEST(PasswordCoding, StoredValuesOfEitherFormMatch) {
         {hash.left(hash.size() - 3) + "AAA", "open sesame", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StoredValueMatches(c.stored, c.typed), c.matches) << c.stored.toStdString() << " / " << c.typed;
+        EXPECT_EQ(StoredValueMatches(c.stored, c.typed), c.matches)
+            << c.stored.toStdString() << " / " << c.typed;
 }
 
 using PasswordStore = StoresFixture;

@@ -1,13 +1,12 @@
 // The two live lists of the event monitor (rules A and B) and the bell.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include "AlarmBell.h"
 #include "AlarmLists.h"
 #include "EventLineBuilder.h"
 #include "EventTexts.h"
 #include "EventTime.h"
+#include "QStringPrinter.h"
 
 namespace {
 

@@ -2,19 +2,17 @@
 // the acknowledgement, the warnings, the history files, the close and what it gives back.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
-#include <QMenu>
 #include <QLabel>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -34,6 +32,7 @@
 #include "Preview21.h"
 #include "PreviewDocument.h"
 #include "PrinterDevices.h"
+#include "QStringPrinter.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"
 #include "UserMessage.h"
@@ -302,7 +301,9 @@ TEST_F(AlerionWindow, CopyTakesTheSelectedAcknowledgedLines) {
 TEST_F(AlerionWindow, AHistoryFileOpensOverTheListsAndClosesAgain) {
     QFile file(dataPath("200801.his"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("header\r\n05/01/2008 10:00:00\tKT410\t01\t01\tAlarm\r\n06/01/2008 10:00:00\tKT410\t01\t02\tAlarm\r\n");
+    file.write(
+        "header\r\n05/01/2008 10:00:00\tKT410\t01\t01\tAlarm\r\n06/01/2008 "
+        "10:00:00\tKT410\t01\t02\tAlarm\r\n");
     file.close();
     open();
     fileAnswers = {dataPath("200801.his")};
@@ -331,13 +332,15 @@ TEST_F(AlerionWindow, AHistoryFileOpensOverTheListsAndClosesAgain) {
 TEST_F(AlerionWindow, AHistoryFilesReportIsPreviewedAndPrinted) {
     // No printer installed: the print settings offer the PDF device alone.
     struct NoPrinters {
-        PrinterDevices::PrinterListSource previous = PrinterDevices::SetPrinterListSource([] { return QStringList(); });
+        PrinterDevices::PrinterListSource previous =
+            PrinterDevices::SetPrinterListSource([] { return QStringList(); });
         ~NoPrinters() { PrinterDevices::SetPrinterListSource(previous); }
     } noPrinters;
     QFile file(dataPath("200801.his"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("header\r\n05/01/2008 10:00:00\tKT410\t01\t01\tAlarm\tBoiler room\r\n"
-               "06/01/2008 10:00:00\tKT410\t01\t02\tBack to normal\r\n");
+    file.write(
+        "header\r\n05/01/2008 10:00:00\tKT410\t01\t01\tAlarm\tBoiler room\r\n"
+        "06/01/2008 10:00:00\tKT410\t01\t02\tBack to normal\r\n");
     file.close();
     open();
     emit monitor->mnuFile->aboutToShow();
@@ -369,7 +372,8 @@ TEST_F(AlerionWindow, AHistoryFilesReportIsPreviewedAndPrinted) {
     EXPECT_TRUE(monitor->mnuFilePreviewClose->isEnabled());
 
     // Print: the printer page, then the PDF's name, proposed after the history file.
-    modals->expect("wConfigImp", [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_1")->click(); });
+    modals->expect("wConfigImp",
+                   [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_1")->click(); });
     fileAnswers = {dataPath("printed.pdf")};
     monitor->mnuFilePrint->trigger();
     EXPECT_TRUE(modals->allDone());

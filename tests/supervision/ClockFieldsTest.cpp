@@ -21,9 +21,11 @@ TEST(ClockFields, TextAndCheckedTime) {
         std::optional<QDateTime> time;
     };
     const Case cases[] = {
-        {fields(29, 2, 2008, 12, 0, 0), "2008/02/29 12:00:00", UnitClockTime(QDate(2008, 2, 29), QTime(12, 0))},
+        {fields(29, 2, 2008, 12, 0, 0), "2008/02/29 12:00:00",
+         UnitClockTime(QDate(2008, 2, 29), QTime(12, 0))},
         {fields(29, 2, 2009, 12, 0, 0), "2009/02/29 12:00:00", std::nullopt},  // no 29 February in 2009
-        {fields(5, 3, 2008, 9, 7, 3), "2008/03/05 09:07:03", UnitClockTime(QDate(2008, 3, 5), QTime(9, 7, 3))},
+        {fields(5, 3, 2008, 9, 7, 3), "2008/03/05 09:07:03",
+         UnitClockTime(QDate(2008, 3, 5), QTime(9, 7, 3))},
         {fields(31, 4, 2008, 0, 0, 0), "2008/04/31 00:00:00", std::nullopt},
         {fields(31, 12, 2099, 23, 59, 59), "2099/12/31 23:59:59",
          UnitClockTime(QDate(2099, 12, 31), QTime(23, 59, 59))},

@@ -1,11 +1,10 @@
 // The text line of an event and how a line splits back into fields.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include "EventLineBuilder.h"
 #include "EventTexts.h"
 #include "EventTime.h"
+#include "QStringPrinter.h"
 #include "VigilMemClass.h"
 
 namespace {

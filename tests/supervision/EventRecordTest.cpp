@@ -1,19 +1,18 @@
 // Decoding the unit's event words, event times, keys and text numbers.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include "EventRecord.h"
 #include "EventTime.h"
+#include "QStringPrinter.h"
 
 namespace {
 
 // Six buffer words from the fields of an event.
-EventWords words(int module, int type, int code, int channel, int year, int month, int day, int hour, int minute,
-                 int second, int flag = 0) {
+EventWords words(int module, int type, int code, int channel, int year, int month, int day, int hour,
+                 int minute, int second, int flag = 0) {
     auto pair = [](int high, int low) { return uint16_t((high & 0xFF) << 8 | (low & 0xFF)); };
-    return {pair(module, type),   pair(code, channel),   uint16_t(year),
-            pair(day, month),     pair(minute, hour),    pair(flag, second)};
+    return {pair(module, type), pair(code, channel), uint16_t(year),
+            pair(day, month),   pair(minute, hour),  pair(flag, second)};
 }
 
 TEST(DecodeEvent, TakesEveryFieldFromItsByte) {
@@ -32,14 +31,15 @@ TEST(DecodeEvent, ADateThatIsNoDateLeavesTheTimeAtZero) {
         bool valid;
     };
     const Case cases[] = {
-        {2008, 2, 29, 0, 0, 0, true},    {2007, 2, 29, 0, 0, 0, false}, {2008, 2, 31, 10, 0, 0, false},
-        {2008, 13, 1, 0, 0, 0, false},   {2008, 0, 1, 0, 0, 0, false},  {2008, 1, 0, 0, 0, 0, false},
-        {2008, 1, 1, 24, 0, 0, false},   {2008, 1, 1, 23, 60, 0, false}, {2008, 1, 1, 23, 59, 60, false},
-        {2008, 1, 1, 23, 59, 59, true},  {99, 1, 1, 0, 0, 0, false},    {100, 1, 1, 0, 0, 0, true},
-        {9999, 12, 31, 0, 0, 0, true},   {10000, 1, 1, 0, 0, 0, false}, {0xFFFF, 1, 1, 0, 0, 0, false},
+        {2008, 2, 29, 0, 0, 0, true},   {2007, 2, 29, 0, 0, 0, false},  {2008, 2, 31, 10, 0, 0, false},
+        {2008, 13, 1, 0, 0, 0, false},  {2008, 0, 1, 0, 0, 0, false},   {2008, 1, 0, 0, 0, 0, false},
+        {2008, 1, 1, 24, 0, 0, false},  {2008, 1, 1, 23, 60, 0, false}, {2008, 1, 1, 23, 59, 60, false},
+        {2008, 1, 1, 23, 59, 59, true}, {99, 1, 1, 0, 0, 0, false},     {100, 1, 1, 0, 0, 0, true},
+        {9999, 12, 31, 0, 0, 0, true},  {10000, 1, 1, 0, 0, 0, false},  {0xFFFF, 1, 1, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
-        const EventRecord r = DecodeEvent(words(1, 1, 0, 0, c.year, c.month, c.day, c.hour, c.minute, c.second));
+        const EventRecord r =
+            DecodeEvent(words(1, 1, 0, 0, c.year, c.month, c.day, c.hour, c.minute, c.second));
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
                                         << c.minute << ":" << c.second);
         EXPECT_EQ(r.EventTime != 0, c.valid);
@@ -56,8 +56,8 @@ TEST(DecodeEvent, ATimeInTheNightTheClocksGoForwardIsATime) {
 }
 
 TEST(SplitEventWords, CutsABlockIntoEventsOfSixSignedWords) {
-    const std::vector<int32_t> block = {0x0302, -3582 /* 0xF202 */, 2008, 0x0503, 0x1E0E, -32768 + 15,
-                                        1, 2, 3, 4, 5, 6, 99};
+    const std::vector<int32_t> block = {
+        0x0302, -3582 /* 0xF202 */, 2008, 0x0503, 0x1E0E, -32768 + 15, 1, 2, 3, 4, 5, 6, 99};
     const std::vector<EventWords> events = SplitEventWords(block);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0][1], 0xF202);
@@ -71,11 +71,11 @@ TEST(EventKey, ChannelAndModuleEventsAsTheListsKeyThem) {
         const char* key;
     };
     const Case cases[] = {
-        {0xF2, 3, 12, "P0312"}, {0xF0, 64, 24, "P6424"}, {0xFF, 1, 0, "P0100"},
-        {0x00, 7, 5, "C0007"},  {0x10, 7, 5, "C0007"},   {0x20, 7, 0, "C0207"}, {0x30, 7, 0, "C0207"},
-        {0x40, 7, 0, "C0407"},  {0x50, 7, 0, "C0407"},   {0x60, 7, 0, "C0607"}, {0x70, 7, 0, "C0707"},
-        {0x80, 7, 0, "C0807"},  {0x90, 7, 0, "C1007"},   {0xA0, 7, 0, "C1007"}, {0xB3, 7, 0, "C1107"},
-        {0xE0, 12, 0, "C1412"}, {0xEF, 0, 0, "C1400"},
+        {0xF2, 3, 12, "P0312"}, {0xF0, 64, 24, "P6424"}, {0xFF, 1, 0, "P0100"}, {0x00, 7, 5, "C0007"},
+        {0x10, 7, 5, "C0007"},  {0x20, 7, 0, "C0207"},   {0x30, 7, 0, "C0207"}, {0x40, 7, 0, "C0407"},
+        {0x50, 7, 0, "C0407"},  {0x60, 7, 0, "C0607"},   {0x70, 7, 0, "C0707"}, {0x80, 7, 0, "C0807"},
+        {0x90, 7, 0, "C1007"},  {0xA0, 7, 0, "C1007"},   {0xB3, 7, 0, "C1107"}, {0xE0, 12, 0, "C1412"},
+        {0xEF, 0, 0, "C1400"},
     };
     for (const Case& c : cases) {
         EventRecord r;

@@ -1,12 +1,11 @@
 // The table model of every event list, and SortList.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <QAbstractItemModelTester>
 
 #include "EventListTable.h"
 #include "EventTableModel.h"
+#include "QStringPrinter.h"
 #include "SortList.h"
 
 namespace {
@@ -86,12 +85,14 @@ TEST_F(Model, ManyLinesAppendedToASortedListGoWhereOneByOneWouldPutThem) {
         many.SortBy(3, Qt::DescendingOrder);
         std::vector<C> lines;
         for (int i = 0; i < count; ++i)
-            lines.push_back(line("", "", QString::number(i % 7).toLatin1().constData(), QString::number(i).toLatin1().constData()));
+            lines.push_back(line("", "", QString::number(i % 7).toLatin1().constData(),
+                                 QString::number(i).toLatin1().constData()));
         for (const C& l : lines) one.Append({l});
         many.Append({lines[0]});
         many.Append(std::vector<C>(lines.begin() + 1, lines.end()));
         ASSERT_EQ(many.Count(), count);
-        for (int row = 0; row < count; ++row) EXPECT_EQ(many.Row(row).columns, one.Row(row).columns) << count << " " << row;
+        for (int row = 0; row < count; ++row)
+            EXPECT_EQ(many.Row(row).columns, one.Row(row).columns) << count << " " << row;
         EXPECT_TRUE(many.Sorted());
     }
 }
@@ -99,7 +100,8 @@ TEST_F(Model, ManyLinesAppendedToASortedListGoWhereOneByOneWouldPutThem) {
 TEST_F(Model, ASortInTwoStepsIsTheSortAndCarriesTheSelectionAlong) {
     EventTableModel twoSteps;
     for (int i = 0; i < 50; ++i)
-        twoSteps.Append({line("", "", QString::number((i * 37) % 11).toLatin1().constData(), QString::number(i).toLatin1().constData())});
+        twoSteps.Append({line("", "", QString::number((i * 37) % 11).toLatin1().constData(),
+                              QString::number(i).toLatin1().constData())});
     EventTableModel oneStep;
     for (int i = 0; i < twoSteps.Count(); ++i) oneStep.Append({twoSteps.Row(i).columns});
     const QPersistentModelIndex chosen = twoSteps.index(7, 5);  // the line whose event text is "7"
@@ -107,7 +109,8 @@ TEST_F(Model, ASortInTwoStepsIsTheSortAndCarriesTheSelectionAlong) {
     EXPECT_FALSE(twoSteps.Sorted()) << "SortedRows only reads";
     twoSteps.ApplySort(rows, 3, Qt::AscendingOrder);
     oneStep.SortBy(3, Qt::AscendingOrder);
-    for (int row = 0; row < oneStep.Count(); ++row) EXPECT_EQ(twoSteps.Row(row).columns, oneStep.Row(row).columns) << row;
+    for (int row = 0; row < oneStep.Count(); ++row)
+        EXPECT_EQ(twoSteps.Row(row).columns, oneStep.Row(row).columns) << row;
     EXPECT_EQ(chosen.data().toString(), "7");
     EXPECT_TRUE(twoSteps.Sorted());
     EXPECT_EQ(twoSteps.SortColumn(), 3);
@@ -118,8 +121,8 @@ TEST_F(Model, ASortInTwoStepsIsTheSortAndCarriesTheSelectionAlong) {
 }
 
 TEST_F(Model, LinesReplacedInTwoStepsTakeThePlaceOfTheOldOnesAsNewArrivals) {
-    const std::vector<C> lines = {line("", "05/03/2008 14:30:15", "07", "first"), line("", "", "01", "second"),
-                                  line("", "", "04", "third")};
+    const std::vector<C> lines = {line("", "05/03/2008 14:30:15", "07", "first"),
+                                  line("", "", "01", "second"), line("", "", "04", "third")};
     std::vector<EventRow> rows = EventTableModel::NewRows(lines);
     ASSERT_EQ(rows.size(), 3u);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -185,7 +188,8 @@ TEST_F(Model, ViewsSeeSevenColumnsTitlesAndCentredNumbers) {
     EXPECT_EQ(list.headerData(6, Qt::Horizontal).toString(), "Scribe");
     EXPECT_EQ(list.data(list.index(0, 3)).toString(), "03");
     for (int column = 0; column < 7; ++column)
-        EXPECT_EQ(list.data(list.index(0, column), Qt::TextAlignmentRole).isValid(), column >= 2 && column <= 4);
+        EXPECT_EQ(list.data(list.index(0, column), Qt::TextAlignmentRole).isValid(),
+                  column >= 2 && column <= 4);
 }
 
 TEST_F(Model, CopiedTextHoldsColumnsOneToSixOfTheChosenLines) {

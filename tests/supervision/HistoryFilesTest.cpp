@@ -1,8 +1,6 @@
 // History files: their names by period, the appending logger, the loader and the writer.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +9,7 @@
 #include "EventTime.h"
 #include "HistoryFile.h"
 #include "HistoryLogger.h"
+#include "QStringPrinter.h"
 #include "RunTimeError.h"
 
 namespace {
@@ -48,13 +47,20 @@ TEST_F(HistoryFiles, NamesByPeriodFromTheEventsOwnDate) {
         const char* name;
     };
     const Case cases[] = {
-        {"05/03/2008 14:30:15", 0, "20080305.his"}, {"05/03/2008 14:30:15", 1, "200803.his"},
-        {"05/03/2008 14:30:15", 2, "2008.his"},     {"31/03/2008 23:59:59", 0, "20080331.his"},
-        {"01/04/2008 00:00:00", 0, "20080401.his"}, {"31/03/2008 23:59:59", 1, "200803.his"},
-        {"01/04/2008 00:00:00", 1, "200804.his"},   {"31/12/2008 23:59:59", 2, "2008.his"},
-        {"01/01/2009 00:00:00", 2, "2009.his"},     {"31/12/2008 23:59:59", 1, "200812.his"},
-        {"01/01/2009 00:00:00", 1, "200901.his"},   {"29/02/2008 00:00:00", 0, "20080229.his"},
-        {"not a date", 1, "189912.his"},            {"not a date", 0, "18991230.his"},
+        {"05/03/2008 14:30:15", 0, "20080305.his"},
+        {"05/03/2008 14:30:15", 1, "200803.his"},
+        {"05/03/2008 14:30:15", 2, "2008.his"},
+        {"31/03/2008 23:59:59", 0, "20080331.his"},
+        {"01/04/2008 00:00:00", 0, "20080401.his"},
+        {"31/03/2008 23:59:59", 1, "200803.his"},
+        {"01/04/2008 00:00:00", 1, "200804.his"},
+        {"31/12/2008 23:59:59", 2, "2008.his"},
+        {"01/01/2009 00:00:00", 2, "2009.his"},
+        {"31/12/2008 23:59:59", 1, "200812.his"},
+        {"01/01/2009 00:00:00", 1, "200901.his"},
+        {"29/02/2008 00:00:00", 0, "20080229.his"},
+        {"not a date", 1, "189912.his"},
+        {"not a date", 0, "18991230.his"},
         {"not a date", 2, "1899.his"},
     };
     for (const Case& c : cases) {
@@ -143,9 +149,9 @@ TEST_F(HistoryFiles, TheLoaderTakesEachLineOnItsOwn) {
     put(path("a.his"), kHeaderBytes +
                            "05/03/2008 14:30:15\tKT410\t03\t12\tAlarm\tHall - Door\r\n"
                            "06/03/2008 08:00:00\tKT410\t03\t\tFault\r\n"  // five fields: column 7 empty
-                           "\r\n"                                          // empty lines are skipped
+                           "\r\n"                                         // empty lines are skipped
                            "\n"
-                           "not a date\tKT610\r\n"                         // no sort key
+                           "not a date\tKT610\r\n"                                 // no sort key
                            "07/03/2008 09:00:00\t\"quoted\"\tx\ty\tz\tw\textra\r"  // the last line's CR alone
     );
     EventTableModel list;
@@ -155,11 +161,11 @@ TEST_F(HistoryFiles, TheLoaderTakesEachLineOnItsOwn) {
     using C = EventRow::Columns;
     EXPECT_EQ(list.Row(0).columns,
               (C{"003413889015", "05/03/2008 14:30:15", "KT410", "03", "12", "Alarm", "Hall - Door"}));
-    EXPECT_EQ(list.Row(1).columns,
-              (C{EventTime::SortKeyOfText("06/03/2008 08:00:00"), "06/03/2008 08:00:00", "KT410", "03", "", "Fault", ""}));
+    EXPECT_EQ(list.Row(1).columns, (C{EventTime::SortKeyOfText("06/03/2008 08:00:00"), "06/03/2008 08:00:00",
+                                      "KT410", "03", "", "Fault", ""}));
     EXPECT_EQ(list.Row(2).columns, (C{"", "not a date", "KT610", "", "", "", ""}));
-    EXPECT_EQ(list.Row(3).columns,
-              (C{EventTime::SortKeyOfText("07/03/2008 09:00:00"), "07/03/2008 09:00:00", "quoted", "x", "y", "z", "w"}));
+    EXPECT_EQ(list.Row(3).columns, (C{EventTime::SortKeyOfText("07/03/2008 09:00:00"), "07/03/2008 09:00:00",
+                                      "quoted", "x", "y", "z", "w"}));
     EXPECT_TRUE(list.Row(0).key.isEmpty());
 }
 
@@ -198,7 +204,8 @@ TEST_F(HistoryFiles, ASavedListLoadsBackIntoTheSameLines) {
     EventTableModel again;
     ASSERT_FALSE(LoadHistoryFile(path("saved.his"), again));
     ASSERT_EQ(again.Count(), list.Count());
-    for (int row = 0; row < list.Count(); ++row) EXPECT_EQ(again.Row(row).columns, list.Row(row).columns) << row;
+    for (int row = 0; row < list.Count(); ++row)
+        EXPECT_EQ(again.Row(row).columns, list.Row(row).columns) << row;
 
     // A sorted list is saved in the order it shows.
     list.SortBy(5, Qt::AscendingOrder);
@@ -217,12 +224,21 @@ TEST_F(HistoryFiles, AFileInUtf8IsReadAsUtf8) {
         QString event;
     };
     const Case cases[] = {
-        {"code page 1252 accents", "x\tKT410\t\t\tD\xe9" "faut \x80\r\n", QString::fromUtf8("Défaut €")},
-        {"UTF-8 accents", "x\tKT410\t\t\tD\xc3\xa9" "faut \xe2\x82\xac\r\n", QString::fromUtf8("Défaut €")},
-        {"UTF-8 with bytes code page 1252 has no character for", "x\tKT410\t\t\t\xc5\x81\xc3\x93" "D\xc5\xb9\r\n",
+        {"code page 1252 accents",
+         "x\tKT410\t\t\tD\xe9"
+         "faut \x80\r\n",
+         QString::fromUtf8("Défaut €")},
+        {"UTF-8 accents",
+         "x\tKT410\t\t\tD\xc3\xa9"
+         "faut \xe2\x82\xac\r\n",
+         QString::fromUtf8("Défaut €")},
+        {"UTF-8 with bytes code page 1252 has no character for",
+         "x\tKT410\t\t\t\xc5\x81\xc3\x93"
+         "D\xc5\xb9\r\n",
          QString::fromUtf8("ŁÓDŹ")},
         {"ASCII", "x\tKT410\t\t\tFault\r\n", "Fault"},
-        {"code page 1252 whose accents make no UTF-8", "x\tKT410\t\t\t\xc3\xa9t\xe9\r\n", QString::fromUtf8("Ã©té")},
+        {"code page 1252 whose accents make no UTF-8", "x\tKT410\t\t\t\xc3\xa9t\xe9\r\n",
+         QString::fromUtf8("Ã©té")},
     };
     for (const Case& c : cases) {
         put(path("c.his"), "header\r\n" + c.line);
@@ -236,11 +252,13 @@ TEST_F(HistoryFiles, AFileInUtf8IsReadAsUtf8) {
 TEST_F(HistoryFiles, AListWithCharactersCodePage1252LacksIsSavedInUtf8) {
     EventTableModel list;
     list.setTitles(kHeader.split('\t'));
-    list.Append({EventRow::Columns{"", "05/03/2008 14:30:15", "KT410", "01", "02", QString::fromUtf8("Café"), ""}});
+    list.Append(
+        {EventRow::Columns{"", "05/03/2008 14:30:15", "KT410", "01", "02", QString::fromUtf8("Café"), ""}});
     ASSERT_FALSE(SaveHistoryFile(path("cp.his"), list));
     EXPECT_EQ(contents(path("cp.his")), kHeaderBytes + "05/03/2008 14:30:15\tKT410\t01\t02\tCaf\xe9\t\r\n");
 
-    list.Append({EventRow::Columns{"", "06/03/2008 08:00:00", "KT410", "01", "03", QString::fromUtf8("Łódź"), ""}});
+    list.Append(
+        {EventRow::Columns{"", "06/03/2008 08:00:00", "KT410", "01", "03", QString::fromUtf8("Łódź"), ""}});
     ASSERT_FALSE(SaveHistoryFile(path("utf8.his"), list));
     EXPECT_TRUE(contents(path("utf8.his")).startsWith(kHeader.toUtf8() + "\r\n"));
     EventTableModel again;

@@ -232,8 +232,9 @@ TEST_F(MaintenanceOnSimulator, CommandsReachTheUnit) {
     ASSERT_EQ(Maintenance::TotalReset(link, 1), 0);
     EXPECT_FALSE(sim.Horn(1));
     EXPECT_EQ(sim.Lamp(1, 1), 0);
-    EXPECT_EQ(commands(), (std::vector<std::vector<int>>{
-                              {35, 0, 0, 0, 0, 0}, {36, 0, 0, 0, 0, 0}, {51, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(commands(),
+              (std::vector<std::vector<int>>{
+                  {35, 0, 0, 0, 0, 0}, {36, 0, 0, 0, 0, 0}, {51, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}}));
 }
 
 TEST_F(MaintenanceOnSimulator, VersionOfTheFirmware) {

@@ -27,8 +27,8 @@ TEST(ModuleStatusTable, LampCodeOfAChannelIsAByteOfItsWord) {
         bool high;
     };
     const Case cases[] = {
-        {1, 2, false},  {2, 2, true},    {7, 5, false},   // channel 7 (index 6): low byte of word 5
-        {8, 5, true},   {12, 7, true},   {13, 8, false},
+        {1, 2, false},   {2, 2, true},   {7, 5, false},  // channel 7 (index 6): low byte of word 5
+        {8, 5, true},    {12, 7, true},  {13, 8, false},
         {23, 13, false}, {24, 13, true},  // channel 24 (index 23): high byte of word 13
     };
     for (const Case& c : cases) {
@@ -55,12 +55,12 @@ TEST(ModuleStatusTable, LampsShowChannelsByTheModulesChannelCount) {
         int channel;
     };
     const Case cases[] = {
-        {0, 0, 0},  {0, 23, 0},                                    // no module: every lamp hidden
-        {1, 0, 1},  {1, 6, 7},   {1, 23, 24},                      // KT410, 24 channels: one per lamp
-        {2, 0, 1},  {2, 1, 0},   {2, 12, 7}, {2, 22, 12}, {2, 23, 0},  // KT610, 12: even lamps
-        {3, 12, 7}, {4, 12, 7},  {5, 22, 12},                      // 6I6O, 12I, 12O
-        {6, 23, 24}, {7, 11, 12}, {8, 23, 24}, {9, 5, 6},          // 24-channel types
-        {1, -1, 0}, {1, 24, 0},
+        {0, 0, 0},   {0, 23, 0},                                         // no module: every lamp hidden
+        {1, 0, 1},   {1, 6, 7},   {1, 23, 24},                           // KT410, 24 channels: one per lamp
+        {2, 0, 1},   {2, 1, 0},   {2, 12, 7},  {2, 22, 12}, {2, 23, 0},  // KT610, 12: even lamps
+        {3, 12, 7},  {4, 12, 7},  {5, 22, 12},                           // 6I6O, 12I, 12O
+        {6, 23, 24}, {7, 11, 12}, {8, 23, 24}, {9, 5, 6},                // 24-channel types
+        {1, -1, 0},  {1, 24, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MS::ChannelOfLamp(c.type, c.lamp), c.channel) << "type " << c.type << " lamp " << c.lamp;
@@ -74,7 +74,7 @@ TEST(ModuleStatusTable, AnIoCardIsLaidOutAsItsConfiguredType) {
     };
     const Case cases[] = {
         {8, 3, 3}, {8, 5, 5}, {8, 7, 7}, {8, 2, 0}, {8, 8, 0}, {8, 0, 0},  // IO card substitution
-        {1, 5, 1}, {2, 0, 2}, {0, 5, 0}, {9, 9, 9},                          // others as detected
+        {1, 5, 1}, {2, 0, 2}, {0, 5, 0}, {9, 9, 9},                        // others as detected
     };
     for (const Case& c : cases)
         EXPECT_EQ(MS::LayoutType(c.detected, c.configured), c.layout)
@@ -88,14 +88,24 @@ TEST(ModuleStatusTable, ForcingItemsByTypeAndChannel) {
         std::vector<int> items;
     };
     const Case cases[] = {
-        {1, 1, {4, 5, 6, 7, 8}}, {1, 24, {4, 5, 6, 7, 8}},
+        {1, 1, {4, 5, 6, 7, 8}},
+        {1, 24, {4, 5, 6, 7, 8}},
         {2, 3, {1, 2, 3}},
-        {3, 4, {}}, {3, 6, {}}, {3, 7, {4, 5}}, {3, 12, {4, 5}},  // 6I6O: outputs only
-        {5, 1, {4, 5}}, {7, 24, {4, 5}},
-        {4, 1, {}}, {6, 1, {}}, {8, 1, {}}, {9, 1, {}}, {0, 1, {}},
+        {3, 4, {}},
+        {3, 6, {}},
+        {3, 7, {4, 5}},
+        {3, 12, {4, 5}},  // 6I6O: outputs only
+        {5, 1, {4, 5}},
+        {7, 24, {4, 5}},
+        {4, 1, {}},
+        {6, 1, {}},
+        {8, 1, {}},
+        {9, 1, {}},
+        {0, 1, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MS::ForcingItems(c.type, c.channel), c.items) << "type " << c.type << " channel " << c.channel;
+        EXPECT_EQ(MS::ForcingItems(c.type, c.channel), c.items)
+            << "type " << c.type << " channel " << c.channel;
     const int modes[] = {0, 2, 3, 0, 1, 3, 4, 2};
     for (int item = 1; item <= 8; ++item) EXPECT_EQ(MS::ForcingModeOfItem(item), modes[item - 1]) << item;
 }
@@ -144,7 +154,9 @@ TEST(ModuleStatusTable, NamesOfDetectionsAndLampCodes) {
 TEST(ModuleStatusTable, ChannelCaptionFromTheScribeRecord) {
     VigilMemClass conf;
     conf.setTexteStandard(2, "Porte");
-    conf.setScribTexte(7, "Entr\xe9" "e");
+    conf.setScribTexte(7,
+                       "Entr\xe9"
+                       "e");
     conf.setScribSpeText(4, 6, 7);
     conf.setScribStdText(4, 6, 3);
     EXPECT_EQ(MS::ChannelCaption(conf, 5, 7), QString::fromUtf8("Porte - Entrée"));
@@ -272,7 +284,8 @@ TEST_F(ModuleStatusState, IoCardIsForcedAsItsSubstitutedType) {
     EXPECT_EQ(MS::ForcingItems(status.Type(), 1), (std::vector<int>{4, 5}));
     status.ChooseForcing(1, 5);
     ASSERT_TRUE(status.PendingForcing());
-    EXPECT_EQ(bytesOf(MS::ForcingCommand(*status.PendingForcing())), (std::vector<uint8_t>{6, 5, 1, 1, 5, 0}));
+    EXPECT_EQ(bytesOf(MS::ForcingCommand(*status.PendingForcing())),
+              (std::vector<uint8_t>{6, 5, 1, 1, 5, 0}));
 }
 
 TEST_F(ModuleStatusState, OutcomesOfAPoll) {

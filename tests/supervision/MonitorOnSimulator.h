@@ -34,7 +34,8 @@ public:
         link.setTimeOut(200);
         link.setMaxRetry(1);
         link.setPortOpen(true);
-        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        previousSleep_ =
+            SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     }
     ~MonitorOnSimulator() {
         SetCommandSleep(previousSleep_);

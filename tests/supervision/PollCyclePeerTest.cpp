@@ -1,14 +1,13 @@
 // The poll cycle against the simulated unit: what it reads, logs and confirms, tick after tick.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <QSet>
 #include <atomic>
 
 #include "EventTexts.h"
 #include "MonitorOnSimulator.h"
 #include "PollCycle.h"
+#include "QStringPrinter.h"
 #include "RunTimeError.h"
 
 namespace {
@@ -21,8 +20,9 @@ protected:
 
     PollCycle& cycle(int period = 1, const QString& folder = {}) {
         if (!cycle_)
-            cycle_ = std::make_unique<PollCycle>(unit.link, 1, EventLineBuilder(nullptr, NumberedTexts()),
-                                                 HistoryLogger(folder.isEmpty() ? dir.path() : folder, period, kHeader));
+            cycle_ = std::make_unique<PollCycle>(
+                unit.link, 1, EventLineBuilder(nullptr, NumberedTexts()),
+                HistoryLogger(folder.isEmpty() ? dir.path() : folder, period, kHeader));
         return *cycle_;
     }
     QString file(const QString& name) const { return dir.filePath(name); }

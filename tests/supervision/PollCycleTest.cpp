@@ -1,13 +1,12 @@
 // The poll cycle's decisions on a unit scripted word by word: when the buffer is read again.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <QTemporaryDir>
 
 #include "EventTexts.h"
 #include "FakeVigilUnit.h"
 #include "PollCycle.h"
+#include "QStringPrinter.h"
 #include "TavoComCtrl.h"
 
 namespace {
@@ -30,7 +29,9 @@ protected:
         };
     }
     // Events already received: nothing to log, nothing to confirm.
-    static std::vector<uint16_t> event(int i) { return {0x0101, uint16_t(0xF200 | (1 + i % 24)), 2008, 0x0503, 0, 0x0100}; }
+    static std::vector<uint16_t> event(int i) {
+        return {0x0101, uint16_t(0xF200 | (1 + i % 24)), 2008, 0x0503, 0, 0x0100};
+    }
 
     PollCycle& cycle() {
         if (!cycle_)

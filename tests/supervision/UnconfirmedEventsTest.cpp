@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "QStringPrinter.h"
-
 #include "UnconfirmedEvents.h"
 
 namespace {

@@ -2,11 +2,10 @@
 // lines it makes, and where it stops.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include "EventTexts.h"
 #include "EventTime.h"
 #include "FakeVigilUnit.h"
+#include "QStringPrinter.h"
 #include "TavoComCtrl.h"
 #include "UnitHistoryReader.h"
 #include "VigilMemClass.h"
@@ -20,7 +19,7 @@ using W = std::vector<uint16_t>;
 // 05/03/2008 14:30:<i % 60>, half of them already received by the PC (transfer flag 1).
 std::vector<uint16_t> storedEvent(int i) {
     return {uint16_t((1 + i / 24) << 8 | 2), uint16_t(0xF2 << 8 | (1 + i % 24)), 2008, uint16_t(5 << 8 | 3),
-            uint16_t(30 << 8 | 14), uint16_t((i % 2) << 8 | (i % 60))};
+            uint16_t(30 << 8 | 14),          uint16_t((i % 2) << 8 | (i % 60))};
 }
 
 class ScriptedHistory : public ::testing::Test {
@@ -34,7 +33,8 @@ protected:
                     return {};
                 std::vector<uint16_t> words;
                 for (int e = start - 256; int(words.size()) < count; ++e)
-                    for (uint16_t w : e < int(events.size()) ? events[size_t(e)] : std::vector<uint16_t>(6, 0))
+                    for (uint16_t w :
+                         e < int(events.size()) ? events[size_t(e)] : std::vector<uint16_t>(6, 0))
                         words.push_back(w);
                 words.resize(count);
                 return words;
@@ -47,7 +47,8 @@ protected:
         events.clear();
         for (int i = 0; i < count; ++i) events.push_back(storedEvent(i));
     }
-    UnitHistoryRead read(const VigilMemClass* conf = nullptr, const UnitHistoryReader::Progress& progress = {}) {
+    UnitHistoryRead read(const VigilMemClass* conf = nullptr,
+                         const UnitHistoryReader::Progress& progress = {}) {
         UnitHistoryReader reader(unit.link(), 1, conf, NumberedTexts());
         return reader.Read(progress);
     }
@@ -82,8 +83,20 @@ TEST_F(ScriptedHistory, ReadsTheStoredEventsInBlocksOfTwentyAndTellsTheUnitNothi
         {1, {{256, 6}}},
         {20, {{256, 120}}},
         {45, {{256, 120}, {276, 120}, {296, 30}}},
-        {255, {{256, 120}, {276, 120}, {296, 120}, {316, 120}, {336, 120}, {356, 120}, {376, 120}, {396, 120},
-               {416, 120}, {436, 120}, {456, 120}, {476, 120}, {496, 90}}},
+        {255,
+         {{256, 120},
+          {276, 120},
+          {296, 120},
+          {316, 120},
+          {336, 120},
+          {356, 120},
+          {376, 120},
+          {396, 120},
+          {416, 120},
+          {436, 120},
+          {456, 120},
+          {476, 120},
+          {496, 90}}},
     };
     for (const Case& c : cases) {
         unit.log.clear();
@@ -96,7 +109,8 @@ TEST_F(ScriptedHistory, ReadsTheStoredEventsInBlocksOfTwentyAndTellsTheUnitNothi
         // Only reads: no events-received command (34), no write of any kind.
         for (const FakeVigilUnit::Exchange& e : unit.log) EXPECT_FALSE(e.write) << c.stored;
         if (c.stored > 0) {
-            EXPECT_EQ(r.lines.back()[EventColumns::Channel], QString("%1").arg(1 + (c.stored - 1) % 24, 2, 10, QChar('0')));
+            EXPECT_EQ(r.lines.back()[EventColumns::Channel],
+                      QString("%1").arg(1 + (c.stored - 1) % 24, 2, 10, QChar('0')));
         }
     }
 }
@@ -138,7 +152,9 @@ TEST_F(ScriptedHistory, TheScribeColumnJoinsTheLibraryTextOnlyWhenThereIsOne) {
     // library text and an empty special text, channel 4 no special text.
     conf.setScribStdText(0, 0, 1);
     conf.setScribSpeText(0, 0, 1);
-    conf.setScribTexte(1, "Porte d'entr\xe9" "e");
+    conf.setScribTexte(1,
+                       "Porte d'entr\xe9"
+                       "e");
     conf.setScribSpeText(0, 1, 2);
     conf.setScribTexte(2, "Window");
     conf.setScribStdText(0, 2, 1);

@@ -22,7 +22,8 @@ public:
         link.setTimeOut(250);
         link.setMaxRetry(1);
         link.setPortOpen(true);
-        previousSleep_ = SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        previousSleep_ =
+            SetCommandSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     }
     ~UnitOnSimulator() {
         SetCommandSleep(previousSleep_);

@@ -16,8 +16,8 @@
 
 #include "CommFunctions.h"
 #include "GuiTestSupport.h"
-#include "RecordingHost.h"
 #include "MessageBoxes.h"
+#include "RecordingHost.h"
 #include "SerialPort.h"
 #include "TavoComCtrl.h"
 #include "TavoSession.h"

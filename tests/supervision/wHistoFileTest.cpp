@@ -11,8 +11,6 @@
 #include <QSignalSpy>
 #include <QTreeView>
 
-#include "QStringPrinter.h"
-
 #include "AlerionSettings.h"
 #include "EventColumns.h"
 #include "EventListView.h"
@@ -25,6 +23,7 @@
 #include "Preview21.h"
 #include "PreviewDocument.h"
 #include "PrinterDevices.h"
+#include "QStringPrinter.h"
 #include "ReportRecorder.h"
 #include "WindowOnSimulator.h"
 #include "wHistoFile.h"
@@ -45,8 +44,7 @@ protected:
         });
     }
     ~HistoFileWindow() override {
-        for (QPointer<wHistoFile>& window : windows)
-            delete window.data();
+        for (QPointer<wHistoFile>& window : windows) delete window.data();
         SetFileBoxHandler(previousFileBox_);
     }
 
@@ -103,11 +101,13 @@ private:
 // ---- file mode ----
 
 TEST_F(HistoFileWindow, AFileOpenedSortedByDateAndSavedOpensAgainTheSame) {
-    writeFile("200803.his", "Date\tType\tModule\tVoie\t\xc9v\xe9nement\tTexte\r\n"
-                            "07/03/2008 09:00:00\tKT410\t03\t12\tAlarme\tHall - Porte\r\n"
-                            "05/03/2008 14:30:15\tKT610\t01\t02\tD\xe9" "faut\t\r\n"
-                            "not a date\tKT410\t\t\tFault\r\n"
-                            "06/03/2008 08:00:00\tKT410\t03\t\tRetour\tCaf\xe9\r\n");
+    writeFile("200803.his",
+              "Date\tType\tModule\tVoie\t\xc9v\xe9nement\tTexte\r\n"
+              "07/03/2008 09:00:00\tKT410\t03\t12\tAlarme\tHall - Porte\r\n"
+              "05/03/2008 14:30:15\tKT610\t01\t02\tD\xe9"
+              "faut\t\r\n"
+              "not a date\tKT410\t\t\tFault\r\n"
+              "06/03/2008 08:00:00\tKT410\t03\t\tRetour\tCaf\xe9\r\n");
     wHistoFile* window = open(wHistoFile::Mode::File);
     fileAnswers.push_back(file("200803.his"));
     run(window, [&] { window->mnuFileOpen_Click(); });
@@ -124,10 +124,12 @@ TEST_F(HistoFileWindow, AFileOpenedSortedByDateAndSavedOpensAgainTheSame) {
     EXPECT_EQ(viewerHost.PanelText("NbrEvents"), "4");
 
     // A click on the date column's title sorts by date (the undated line first: it has no key).
-    run(window, [&] { QTest::mouseClick(window->lvwHisto->header()->viewport(), Qt::LeftButton, {},
-                                         QPoint(window->lvwHisto->header()->sectionViewportPosition(1) + 5, 5)); });
-    EXPECT_EQ(column(window->List(), 1), (QStringList{"not a date", "05/03/2008 14:30:15", "06/03/2008 08:00:00",
-                                                      "07/03/2008 09:00:00"}));
+    run(window, [&] {
+        QTest::mouseClick(window->lvwHisto->header()->viewport(), Qt::LeftButton, {},
+                          QPoint(window->lvwHisto->header()->sectionViewportPosition(1) + 5, 5));
+    });
+    EXPECT_EQ(column(window->List(), 1), (QStringList{"not a date", "05/03/2008 14:30:15",
+                                                      "06/03/2008 08:00:00", "07/03/2008 09:00:00"}));
     EXPECT_TRUE(window->lvwHisto->header()->isSortIndicatorShown());
     EXPECT_EQ(window->lvwHisto->header()->sortIndicatorSection(), 1);
     run(window, [&] { window->lvwHisto_ColumnClick(1); });
@@ -182,8 +184,9 @@ TEST_F(HistoFileWindow, ALargeListGivesWayToTheNextFileAndToTheListsClose) {
                      .arg(1 + i % 64, 2, 10, QChar('0'))
                      .toLatin1();
     writeFile("large.his", large);
-    writeFile("small.his", "header\r\n05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\r\n"
-                           "06/03/2008 14:30:15\tKT410\t01\t02\tFault\r\n");
+    writeFile("small.his",
+              "header\r\n05/03/2008 14:30:15\tKT410\t01\t01\tAlarm\r\n"
+              "06/03/2008 14:30:15\tKT410\t01\t02\tFault\r\n");
     wHistoFile* window = open(wHistoFile::Mode::File);
     run(window, [&] { window->OpenFile(file("large.his")); });
     ASSERT_EQ(window->List().Count(), 12000);
@@ -219,8 +222,9 @@ TEST_F(HistoFileWindow, EachModeHasItsOwnMenuWithPreviewAndPrint) {
         EXPECT_TRUE(window->mnuFileSaveAs->isEnabled());
         EXPECT_TRUE(window->mnuHistVigilSave->isEnabled());
         // The preview hidden: preview, print and print setup, not closing the preview.
-        for (QAction* item : {window->mnuFilePreview, window->mnuFilePrint, window->mnuFilePrintSetup,
-                              window->mnuHistVigilPreview, window->mnuHistVigilPrint, window->mnuHistVigilPrintSetup})
+        for (QAction* item :
+             {window->mnuFilePreview, window->mnuFilePrint, window->mnuFilePrintSetup,
+              window->mnuHistVigilPreview, window->mnuHistVigilPrint, window->mnuHistVigilPrintSetup})
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
         EXPECT_FALSE(window->mnuFilePreviewClose->isEnabled());
         EXPECT_FALSE(window->mnuHistVigilPreviewClose->isEnabled());
@@ -269,7 +273,8 @@ TEST_F(HistoFileWindow, TheUnitsHistoryIsReadWithItsScribeTextsAndNothingIsToldT
     EXPECT_EQ(bufferReads(), (std::vector<std::pair<int, int>>{{256, 120}, {276, 120}, {296, 30}}));
     for (int code : commandCodes()) EXPECT_NE(code, 34) << "no events-received command";
     EXPECT_EQ(sim.Events().size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(sim.Events()[i].transferFlag, before[i].transferFlag);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(sim.Events()[i].transferFlag, before[i].transferFlag);
     ASSERT_NE(window->mclsConf(), nullptr);
     // The demo site labels module 1, channel 1.
     const EventRow::Columns& first = window->List().Row(0).columns;
@@ -379,7 +384,8 @@ TEST_F(HistoFileWindow, AUnitThatDoesNotAnswerLeavesTheWindowAsItWas) {
     run(window, [&] { window->mnuHistVigilRead_Click(); });
     ASSERT_EQ(boxes.size(), 1u);
     // The reason in plain words (no answer in time) and the device.
-    EXPECT_TRUE(boxes[0].text.startsWith(GetText("10100") + "\n\n" + GetText("9030"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith(GetText("10100") + "\n\n" + GetText("9030")))
+        << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains(DeviceOf(session->Link()))) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
     EXPECT_EQ(window->mclsConf(), nullptr) << "no configuration read";
@@ -394,7 +400,9 @@ TEST_F(HistoFileWindow, AUnitThatDoesNotAnswerLeavesTheWindowAsItWas) {
 // print settings offer the PDF device alone.
 class HistoFilePrint : public HistoFileWindow {
 protected:
-    HistoFilePrint() { previousPrinters_ = PrinterDevices::SetPrinterListSource([] { return QStringList(); }); }
+    HistoFilePrint() {
+        previousPrinters_ = PrinterDevices::SetPrinterListSource([] { return QStringList(); });
+    }
     ~HistoFilePrint() override { PrinterDevices::SetPrinterListSource(previousPrinters_); }
 
     // The texts of page `index` of the preview, in the order drawn.
@@ -421,9 +429,10 @@ private:
 };
 
 TEST_F(HistoFilePrint, TheFilesReportIsPreviewedInFrontOfTheListAndPrintedToAPdf) {
-    writeFile("200803.his", "Date\tType\tModule\tVoie\tEvent\tText\r\n"
-                            "07/03/2008 09:00:00\tKT410\t03\t12\tAlarm\tHall door\r\n"
-                            "05/03/2008 14:30:15\tKT610\t01\t02\tFault\t\r\n");
+    writeFile("200803.his",
+              "Date\tType\tModule\tVoie\tEvent\tText\r\n"
+              "07/03/2008 09:00:00\tKT410\t03\t12\tAlarm\tHall door\r\n"
+              "05/03/2008 14:30:15\tKT610\t01\t02\tFault\t\r\n");
     wHistoFile* window = open(wHistoFile::Mode::File);
     run(window, [&] { window->OpenFile(file("200803.his")); });
     run(window, [&] { window->lvwHisto_ColumnClick(1); });  // by date: the fault first
@@ -442,13 +451,15 @@ TEST_F(HistoFilePrint, TheFilesReportIsPreviewedInFrontOfTheListAndPrintedToAPdf
     EXPECT_LT(shown.indexOf("Fault"), shown.indexOf("Alarm"));
     // While it is shown: no open, close, preview or print setup; its close and print.
     emit window->mnuFile->aboutToShow();
-    for (QAction* item : {window->mnuFileOpen, window->mnuFileClose, window->mnuFilePreview, window->mnuFilePrintSetup})
+    for (QAction* item :
+         {window->mnuFileOpen, window->mnuFileClose, window->mnuFilePreview, window->mnuFilePrintSetup})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     EXPECT_TRUE(window->mnuFilePreviewClose->isEnabled());
     EXPECT_TRUE(window->mnuFilePrint->isEnabled());
 
     // Print: the printer page, then the PDF, proposed after the file.
-    modals.expect("wConfigImp", [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_1")->click(); });
+    modals.expect("wConfigImp",
+                  [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_1")->click(); });
     fileAnswers.push_back(file("printed.pdf"));
     window->mnuFilePrint->trigger();
     EXPECT_TRUE(modals.allDone());
@@ -462,7 +473,8 @@ TEST_F(HistoFilePrint, TheFilesReportIsPreviewedInFrontOfTheListAndPrintedToAPdf
     EXPECT_LT(printed["Fault"].top(), printed["Alarm"].top());
 
     // A cancelled printer page prints nothing.
-    modals.expect("wConfigImp", [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_0")->click(); });
+    modals.expect("wConfigImp",
+                  [](QWidget* dialog) { dialog->findChild<QPushButton*>("cmdBoutons_0")->click(); });
     const size_t asked = fileBoxes.size();
     window->mnuFilePrint->trigger();
     EXPECT_TRUE(modals.allDone());

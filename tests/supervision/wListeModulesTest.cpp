@@ -44,13 +44,14 @@ TEST_F(ListeModulesWindow, ScanOfTheDemoSite) {
     EXPECT_FALSE(window->cmdBoutons[1]->isEnabled()) << "start is off during the scan";
     ASSERT_TRUE(waitFor([&] { return !window->Running(); }));
     const std::map<int, std::pair<QString, QString>> expected = {
-        {1, {"KT410", "KT410"}}, {4, {"12I", "-----"}}, {7, {"24O", "6I6O"}},
+        {1, {"KT410", "KT410"}}, {4, {"12I", "-----"}},    {7, {"24O", "6I6O"}},
         {8, {"IO", "IO"}},       {11, {"-----", "-----"}}, {64, {"-----", "-----"}}};
     for (const auto& [m, names] : expected) {
         EXPECT_EQ(window->lblConfig[m]->text(), names.first) << m;
         EXPECT_EQ(window->lblReel[m]->text(), names.second) << m;
     }
-    for (int m = 1; m <= 64; ++m) EXPECT_EQ(wListeModules::ColourOf(window->lblReel[m]), wListeModules::White()) << m;
+    for (int m = 1; m <= 64; ++m)
+        EXPECT_EQ(wListeModules::ColourOf(window->lblReel[m]), wListeModules::White()) << m;
     EXPECT_TRUE(buttonsEnabled(*window));
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(window->isVisible());

@@ -51,9 +51,11 @@ TEST_F(MaintenanceWindow, OpensWithTheUnitsClockVersionAndPolling) {
     EXPECT_EQ(window->windowTitle(), GetText("1600"));
     EXPECT_EQ(window->tbsTabs->tabText(0), GetText("1640"));
     EXPECT_EQ(window->tbsTabs->tabText(1), GetText("1630"));
-    EXPECT_TRUE(window->lblCurrDate->text().startsWith("05/03/2008 09:07:0")) << window->lblCurrDate->text().toStdString();
+    EXPECT_TRUE(window->lblCurrDate->text().startsWith("05/03/2008 09:07:0"))
+        << window->lblCurrDate->text().toStdString();
     const ClockFields shown = window->Fields();
-    EXPECT_EQ(std::vector<int>(shown.values.begin(), shown.values.begin() + 5), (std::vector<int>{5, 3, 2008, 9, 7}));
+    EXPECT_EQ(std::vector<int>(shown.values.begin(), shown.values.begin() + 5),
+              (std::vector<int>{5, 3, 2008, 9, 7}));
     EXPECT_EQ(window->lblVersion[0]->text(), "3.12");
     EXPECT_EQ(window->lblVersion[1]->text(), QDateTime(QDate(2007, 6, 15), QTime(0, 0)).toString(format()));
     EXPECT_EQ(window->chkBusPolling->checkState(), Qt::Checked);
@@ -115,7 +117,8 @@ TEST_F(MaintenanceWindow, SetsTheHourThatTheLocalClockSkips) {
     click(*window, 2);
     EXPECT_TRUE(boxes.empty());
     tick(*window);
-    EXPECT_TRUE(window->lblCurrDate->text().startsWith("29/03/2026 02:30:0")) << window->lblCurrDate->text().toStdString();
+    EXPECT_TRUE(window->lblCurrDate->text().startsWith("29/03/2026 02:30:0"))
+        << window->lblCurrDate->text().toStdString();
 }
 
 TEST_F(MaintenanceWindow, PcTimeFillsTheFields) {

@@ -11,7 +11,8 @@
 // it); then the zone of before comes back.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) : hadZone_(qEnvironmentVariableIsSet("TZ")), previous_(qgetenv("TZ")) {
+    explicit ScopedTimeZone(const char* zone)
+        : hadZone_(qEnvironmentVariableIsSet("TZ")), previous_(qgetenv("TZ")) {
         qputenv("TZ", zone);
         tzset();
     }
