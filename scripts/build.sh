@@ -5,8 +5,12 @@ cd "$(dirname "$0")/.."
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-# A compiler cache, when the machine has one, makes rebuilds after a pull quick.
-command -v ccache >/dev/null && generator+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# A compiler cache, when the machine has one, makes rebuilds after a pull quick. Paths below the
+# checkout are hashed relative to it, so several checkouts of the project share one cache.
+if command -v ccache >/dev/null; then
+  generator+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+fi
 if [ "${CI:-}" = "true" ]; then
   dir=build-ci
   extra=(-DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON -DTAVO_BUILD_BENCH=OFF)
