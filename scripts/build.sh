@@ -8,8 +8,8 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 # A compiler cache, when the machine has one, makes rebuilds after a pull quick. Paths below the
 # checkout are hashed relative to it, so several checkouts of the project share one cache.
 if command -v ccache >/dev/null; then
-  generator+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  launcher="env;CCACHE_BASEDIR=$PWD;ccache"
+  generator+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher" "-DCMAKE_C_COMPILER_LAUNCHER=$launcher")
 fi
 if [ "${CI:-}" = "true" ]; then
   dir=build-ci
